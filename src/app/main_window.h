@@ -1,0 +1,36 @@
+#pragma once
+// MainWindow: the one aggregate that owns all state of the application for its whole life.
+// Subsystems are free functions over it; each keeps its plain records here.
+
+#include <string>
+
+#include "app/host.h"
+#include "app/messages.h"
+#include "app/timers.h"
+#include "ui/form.h"
+
+namespace rod::app {
+
+// The window's own state (saved position, chart object names).
+struct ShellState {
+  int savedTop = 10;
+  int savedLeft = 10;
+  bool positionPending = true;
+  std::string chartObjectName;     // ChartObjectName
+  std::string analysisObjectName;  // AnalysisObjectName
+};
+
+struct MainWindow {
+  explicit MainWindow(Host& host);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  Host& host;
+  ui::Form form;
+  ui::FormDescription description;  // rows point into `form`
+  TimerTable timers;
+  MessageQueue messages;
+  ShellState shell;
+};
+
+}  // namespace rod::app

@@ -1,0 +1,40 @@
+#pragma once
+// Due times of the timer table on a clock that the caller owns. Front ends without a toolkit
+// timer (rod-run's real-time loop, the tests' virtual clock) use it to fire the due timers in
+// time order, each handler to its end.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "app/timers.h"
+
+namespace rod::app {
+
+class TimerScheduler {
+ public:
+  // Brings the due times in line with the table: a timer whose wait (re)started is due one
+  // period from `nowMs`; a disabled timer is not due at all.
+  void Sync(const TimerTable& table, std::int64_t nowMs);
+
+  struct Due {
+    TimerId id;
+    std::int64_t atMs;
+  };
+  // The earliest due timer; timers due at the same moment come in table order.
+  std::optional<Due> Next() const;
+
+  // A timer has fired: its next tick is one period after this one.
+  void Fired(TimerId id);
+
+ private:
+  struct Slot {
+    bool armed = false;
+    std::int64_t dueMs = 0;
+    int periodMs = 0;
+    std::uint64_t restarts = 0;
+  };
+  std::array<Slot, kTimerCount> slots_{};
+};
+
+}  // namespace rod::app

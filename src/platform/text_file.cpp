@@ -1,0 +1,102 @@
+#include "platform/text_file.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "platform/cp1251.h"
+
+namespace rod::platform {
+
+namespace {
+
+bool WriteLines(std::FILE* f, const std::vector<std::string>& lines) {
+  bool ok = true;
+  for (const auto& line : lines) {
+    const std::string bytes = Utf8ToCp1251(line) + "\r\n";
+    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  return ok;
+}
+
+bool WriteWithMode(const std::string& path, const std::vector<std::string>& lines,
+                   const char* mode) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) return false;
+  const bool ok = WriteLines(f, lines);
+  return (std::fclose(f) == 0) && ok;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.append(chunk, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = bytes.size();
+    std::size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.push_back(Cp1251ToUtf8(std::string_view(bytes).substr(start, stop - start)));
+    start = last ? bytes.size() : end + 1;
+  }
+  return lines;
+}
+
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  return WriteWithMode(path, lines, "wb");
+}
+
+bool AppendTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  return WriteWithMode(path, lines, "ab");
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+AppendFile::AppendFile(AppendFile&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+
+AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, nullptr);
+  }
+  return *this;
+}
+
+AppendFile::~AppendFile() {
+  Close();
+}
+
+bool AppendFile::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "ab");
+  return file_ != nullptr;
+}
+
+bool AppendFile::WriteLine(const std::string& utf8_line) {
+  if (!file_) return false;
+  const std::string bytes = Utf8ToCp1251(utf8_line) + "\r\n";
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  return (std::fflush(file_) == 0) && ok;
+}
+
+void AppendFile::Close() {
+  if (file_) std::fclose(std::exchange(file_, nullptr));
+}
+
+}  // namespace rod::platform

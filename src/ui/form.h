@@ -1,0 +1,36 @@
+#pragma once
+// Every control of the main window, as typed fields: form.LabelCh1Mode, form.B_Ch1Start, ...
+// Each area of the window is its own struct, described in its own file.
+
+#include "ui/form_description.h"
+#include "ui/form_pages.h"
+#include "ui/form_shell.h"
+
+namespace rod::ui {
+
+struct Form : ShellControls,
+              TasksPageControls,
+              ChartsPageControls,
+              ResultsPageControls,
+              AnalysisPageControls,
+              SettingsPageControls {};
+
+// Page indices of PageControl, in the order of the tabs.
+enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };
+
+// Sets every control of `form` to its initial value and returns the description rows
+// (pointing into `form`), parents before children.
+FormDescription DescribeForm(Form& form);
+
+// The caption of the selected page ("" if none).
+const std::string& ActivePageCaption(const Form& form);
+
+// Parts of DescribeForm, one per area of the window.
+void DescribeShell(Form& f, FormBuilder& b);
+void DescribeTasksPage(Form& f, FormBuilder& b);
+void DescribeChartsPage(Form& f, FormBuilder& b);
+void DescribeResultsPage(Form& f, FormBuilder& b);
+void DescribeAnalysisPage(Form& f, FormBuilder& b);
+void DescribeSettingsPage(Form& f, FormBuilder& b);
+
+}  // namespace rod::ui

@@ -1,0 +1,30 @@
+#pragma once
+// The tests' Host: a fixed date and time, scripted dialog answers, a text measure of 6
+// pixels a character.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+
+namespace rod::testing {
+
+class FakeHost : public app::Host {
+ public:
+  platform::DateTimeTexts now{"15.12.2026", "2:09:41"};
+  std::deque<std::string> openAnswers;  // next answers of the open dialog ("" = cancel)
+  std::deque<std::string> saveAnswers;
+  std::vector<app::FileDialogRequest> dialogs;  // every dialog asked for
+  std::string localAddress = "192.0.2.10";
+  int pixelsPerCharacter = 6;
+
+  platform::DateTimeTexts Now() override { return now; }
+  std::string OpenFileDialog(const app::FileDialogRequest& r) override;
+  std::string SaveFileDialog(const app::FileDialogRequest& r) override;
+  std::optional<ui::Colour> ColourDialog(ui::Colour) override { return std::nullopt; }
+  int TextWidth(std::string_view text) override;
+  std::string LocalAddress() override { return localAddress; }
+};
+
+}  // namespace rod::testing

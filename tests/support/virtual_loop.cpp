@@ -1,0 +1,38 @@
+#include "support/virtual_loop.h"
+
+namespace rod::testing {
+
+VirtualLoop::VirtualLoop(app::MainWindow& mw) : mw_(mw) {
+  scheduler_.Sync(mw_.timers, now_);
+}
+
+void VirtualLoop::Advance(std::int64_t ms) {
+  const std::int64_t target = now_ + ms;
+  for (;;) {
+    scheduler_.Sync(mw_.timers, now_);
+    const auto due = scheduler_.Next();
+    if (!due || due->atMs > target) break;
+    now_ = due->atMs;
+    scheduler_.Fired(due->id);
+    if (recordFired) fired_.push_back(app::TimerSpecs()[static_cast<std::size_t>(due->id)].name);
+    app::FireTimer(mw_, due->id);
+    AfterHandler();
+  }
+  now_ = target;
+}
+
+void VirtualLoop::AfterHandler() {
+  scheduler_.Sync(mw_.timers, now_);
+  while (auto text = app::TakeMessageToShow(mw_)) {
+    shown_.push_back(*text);
+    if (!autoCloseMessages) break;
+    app::MessageClosed(mw_);
+  }
+}
+
+void VirtualLoop::CloseMessage() {
+  app::MessageClosed(mw_);
+  AfterHandler();
+}
+
+}  // namespace rod::testing
