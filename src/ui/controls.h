@@ -40,6 +40,7 @@ struct Label : Control {
   std::string caption;
   Colour font = kBlack;
   bool bold = false;
+  int fontPixels = 0;  // 0: the window's font size
   friend bool operator==(const Label&, const Label&) = default;
 };
 

@@ -13,7 +13,8 @@ void DescribeTasksPage(Form& f, FormBuilder& b) {
                  35 * 22);
   const std::string prg = "GroupBoxPrgCh1";
   b.AddLabel(f.LabelClkStCh1, "LabelClkStCh1", prg, {60, 200, 44, 14}, "циклов");
-  b.AddEdit(f.Edit_Ch1ClkSt, "Edit_Ch1ClkSt", prg, {8, 197, 48, 21}, "10", 8).enabled = false;
+  b.AddEdit(f.Edit_Ch1ClkSt, "Edit_Ch1ClkSt", prg, {8, 197, 48, 21}, "10", 8, KeyFilter::kDigits)
+      .enabled = false;
   b.AddLabel(f.LabelPrgCh1, "LabelPrgCh1", prg, {120, 200, 64, 14}, "Программа:");
   b.AddButton(f.B_PrgLoadCh1, "B_PrgLoadCh1", prg, {188, 197, 84, 22}, "Загрузить...").enabled =
       false;
@@ -66,11 +67,11 @@ void DescribeSettingsPage(Form& f, FormBuilder& b) {
                 " Память и часы Прибора ");
   b.AddGroupBox(f.GroupBoxCl, "GroupBoxCl", page, {316, 6, 340, 396}, " Калибровка ");
   b.AddGroupBox(f.GroupBoxdU, "GroupBoxdU", page, {664, 6, 184, 70}, " Критерий -dU ");
-  b.AddCheckBox(f.CheckBoxSvMFPstn, "CheckBoxSvMFPstn", page, {668, 84, 184, 18},
+  b.AddCheckBox(f.CheckBoxSvMFPstn, "CheckBoxSvMFPstn", page, {8, 410, 300, 18},
                 "Запомнить положение на экране", false);
-  b.AddPicture(f.ImageLogo, "ImageLogo", page, {664, 260, 184, 142}, "logo");
-  b.AddMemo(f.Memo_Settings, "Memo_Settings", page, {8, 410, 100, 60}).visible = false;
-  b.AddMemo(f.MemoPrgCh1, "MemoPrgCh1", page, {116, 410, 100, 60}).visible = false;
+  b.AddPicture(f.ImageLogo, "ImageLogo", page, {664, 84, 184, 120}, "logo");
+  b.AddMemo(f.Memo_Settings, "Memo_Settings", page, {8, 430, 100, 40}).visible = false;
+  b.AddMemo(f.MemoPrgCh1, "MemoPrgCh1", page, {116, 430, 100, 40}).visible = false;
 }
 
 }  // namespace rod::ui

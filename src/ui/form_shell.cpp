@@ -32,11 +32,11 @@ void DescribeShell(Form& f, FormBuilder& b) {
   for (Label* value :
        {&f.LabelCh1Mode, &f.LabelCh1ClkNm, &f.LabelCh1U, &f.LabelCh1I, &f.LabelCh1ESR})
     value->bold = true;
-  b.AddLabel(f.LabelCh1Mode, "LabelCh1Mode", panel, {12, 34, 124, 20}, "?");
-  b.AddLabel(f.LabelCh1ClkNm, "LabelCh1ClkNm", panel, {140, 34, 64, 20}, "?");
-  b.AddLabel(f.LabelCh1U, "LabelCh1U", panel, {210, 34, 92, 20}, " ?");
-  b.AddLabel(f.LabelCh1I, "LabelCh1I", panel, {306, 34, 102, 20}, " ?");
-  b.AddLabel(f.LabelCh1ESR, "LabelCh1ESR", panel, {412, 34, 104, 20}, " ?");
+  b.AddLabel(f.LabelCh1Mode, "LabelCh1Mode", panel, {12, 33, 124, 22}, "?");
+  b.AddLabel(f.LabelCh1ClkNm, "LabelCh1ClkNm", panel, {140, 33, 64, 22}, "?");
+  b.AddLabel(f.LabelCh1U, "LabelCh1U", panel, {210, 33, 92, 22}, " ?");
+  b.AddLabel(f.LabelCh1I, "LabelCh1I", panel, {306, 33, 102, 22}, " ?");
+  b.AddLabel(f.LabelCh1ESR, "LabelCh1ESR", panel, {412, 33, 104, 22}, " ?");
   b.AddButton(f.B_Ch1Start, "B_Ch1Start", panel, {12, 60, 124, 28}, "Пуск").enabled = false;
   b.AddButton(f.B_Ch1Stop, "B_Ch1Stop", panel, {140, 60, 124, 28}, "Стоп").enabled = false;
 

@@ -1,0 +1,72 @@
+#include "qt/qt_host.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QStringList>
+
+#include "platform/local_address.h"
+
+namespace rod::qt {
+
+QString QtFilter(const std::string& filter) {
+  // Pairs of "description|pattern": Qt shows the description, which already holds the pattern.
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    if (!description.contains('(')) description += " (" + parts[i + 1] + ")";
+    out << description;
+  }
+  return out.join(";;");
+}
+
+platform::DateTimeTexts QtHost::Now() {
+  return platform::LocalDateTimeNow();
+}
+
+namespace {
+std::string WithExtension(QString path, const std::string& extension) {
+  if (!path.isEmpty() && !extension.empty() && QFileInfo(path).suffix().isEmpty())
+    path += "." + QString::fromStdString(extension);
+  return path.toStdString();
+}
+}  // namespace
+
+std::string QtHost::OpenFileDialog(const app::FileDialogRequest& r) {
+  const QString path =
+      QFileDialog::getOpenFileName(parent_, QString::fromStdString(r.title),
+                                   QString::fromStdString(r.initialPath), QtFilter(r.filter));
+  return path.toStdString();
+}
+
+std::string QtHost::SaveFileDialog(const app::FileDialogRequest& r) {
+  const QString path =
+      QFileDialog::getSaveFileName(parent_, QString::fromStdString(r.title),
+                                   QString::fromStdString(r.initialPath), QtFilter(r.filter));
+  return WithExtension(path, r.defaultExtension);
+}
+
+std::optional<ui::Colour> QtHost::ColourDialog(ui::Colour initial) {
+  const QColor c = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), parent_);
+  if (!c.isValid()) return std::nullopt;
+  return ui::Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                    static_cast<std::uint8_t>(c.blue())};
+}
+
+int QtHost::TextWidth(std::string_view text) {
+  const QFont font = parent_ ? parent_->font() : QFont();
+  return QFontMetrics(font).horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string QtHost::LocalAddress() {
+  // The resolver is asked once: the display tick wants the address five times a second.
+  if (!addressKnown_) {
+    localAddress_ = platform::LocalIPv4Address();
+    addressKnown_ = true;
+  }
+  return localAddress_;
+}
+
+}  // namespace rod::qt

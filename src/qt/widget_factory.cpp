@@ -1,0 +1,112 @@
+#include "qt/widget_factory.h"
+
+#include <qcustomplot.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+
+#include "qt/logo_widget.h"
+
+namespace rod::qt {
+
+void ColourSwatch::mousePressEvent(QMouseEvent* event) {
+  QFrame::mousePressEvent(event);
+  if (isEnabled()) emit clicked();
+}
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+QCustomPlot* CreateChart(QWidget* parent) {
+  auto* plot = new QCustomPlot(parent);
+  plot->setBackground(QBrush(QColor(255, 255, 255)));
+  plot->xAxis2->setVisible(true);
+  plot->yAxis2->setVisible(true);
+  plot->xAxis2->setTickLabels(false);
+  const QPen grid(QColor(225, 225, 225), 0, Qt::DotLine);
+  plot->xAxis->grid()->setPen(grid);
+  plot->yAxis->grid()->setPen(grid);
+  return plot;
+}
+
+}  // namespace
+
+CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
+  CreatedWidget made;
+  made.widget = std::visit(
+      Overloaded{
+          [&](ui::Label*) -> QWidget* {
+            auto* w = new QLabel(parent);
+            w->setTextFormat(Qt::PlainText);
+            return w;
+          },
+          [&](ui::Edit*) -> QWidget* { return new QLineEdit(parent); },
+          [&](ui::ComboBox*) -> QWidget* { return new QComboBox(parent); },
+          [&](ui::CheckBox*) -> QWidget* { return new QCheckBox(parent); },
+          [&](ui::RadioButton*) -> QWidget* { return new QRadioButton(parent); },
+          [&](ui::Button*) -> QWidget* { return new QPushButton(parent); },
+          [&](ui::ColourPanel*) -> QWidget* {
+            auto* w = new ColourSwatch(parent);
+            w->setFrameShape(QFrame::Box);
+            w->setAutoFillBackground(true);
+            return w;
+          },
+          [&](ui::Memo* m) -> QWidget* {
+            auto* w = new QPlainTextEdit(parent);
+            w->setReadOnly(true);
+            w->setLineWrapMode(m->wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            if (m->fixedPitch) {
+              QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+              if (parent->font().pixelSize() > 0) mono.setPixelSize(parent->font().pixelSize() + 1);
+              w->setFont(mono);
+            }
+            return w;
+          },
+          [&](ui::ProgressBar*) -> QWidget* { return new QProgressBar(parent); },
+          [&](ui::GroupBox*) -> QWidget* { return new QGroupBox(parent); },
+          [&](ui::ScrollBox*) -> QWidget* {
+            auto* area = new QScrollArea(parent);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            auto* inner = new QWidget;
+            area->setWidget(inner);
+            made.container = inner;
+            return area;
+          },
+          [&](ui::TabSheet* t) -> QWidget* {
+            auto* page = new QWidget;
+            if (auto* tabs = qobject_cast<QTabWidget*>(parent))
+              tabs->addTab(page, QString::fromStdString(t->caption));
+            return page;
+          },
+          [&](ui::PageControl*) -> QWidget* {
+            auto* tabs = new QTabWidget(parent);
+            tabs->setDocumentMode(false);
+            return tabs;
+          },
+          [&](ui::Chart*) -> QWidget* { return CreateChart(parent); },
+          [&](ui::Picture*) -> QWidget* { return new LogoWidget(parent); },
+      },
+      entry.control);
+  made.widget->setObjectName(QString::fromStdString(entry.name));
+  if (!made.container) made.container = made.widget;
+  return made;
+}
+
+}  // namespace rod::qt
