@@ -1,0 +1,50 @@
+#include "sim/frames.h"
+
+#include <algorithm>
+
+namespace rod::sim {
+
+StatusFrame BuildStatusFrame(const StatusContent& content) {
+  StatusFrame frame{};
+  std::span<std::uint8_t> bytes(frame);
+  frame[0] = kStatusKind0;
+  frame[1] = kStatusKind1;
+  PutDeviceClock(bytes, content.clock_ticks & 0xFFFFFFFFFFULL);
+  frame[7] = static_cast<std::uint8_t>(
+      (content.memory_over_half ? 0x80 : 0) | (content.memory_overflowed ? 0x40 : 0) |
+      (content.buffer_overflowed ? 0x20 : 0) | (content.memory_failure ? 0x10 : 0));
+  frame[9] = content.live.calibration;
+  frame[18] = content.live.mode;
+  PutLe24(bytes.subspan(26, 3), content.live.cycle & 0xFFFFFF);
+  PutLe16(bytes.subspan(50, 2), content.live.voltage);
+  PutLe16(bytes.subspan(66, 2), content.live.voltage_step);
+  PutLe16(bytes.subspan(82, 2), content.live.current);
+  PutLe24(bytes.subspan(112, 3), std::min<std::uint32_t>(content.stored_records, 0xFFFFFF));
+  PutLe24(bytes.subspan(115, 3), content.operating_hours & 0xFFFFFF);
+  WriteFrameSums(bytes);
+  return frame;
+}
+
+DataFrame BuildDataFrame(std::span<const Record> records, std::uint32_t transmit_tag,
+                         std::uint16_t ack_word) {
+  DataFrame frame{};
+  std::span<std::uint8_t> bytes(frame);
+  const std::size_t count = std::min(records.size(), kRecordsPerDataFrame);
+  frame[0] = kDataKind;
+  frame[1] = static_cast<std::uint8_t>(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const RecordBytes record = EncodeRecord(records[k]);
+    std::copy(record.begin(), record.end(), frame.begin() + 2 + kRecordSize * k);
+  }
+  PutLe16(bytes.subspan(500, 2), ack_word);
+  SetTransmitTag(frame, transmit_tag);
+  return frame;
+}
+
+void SetTransmitTag(DataFrame& frame, std::uint32_t transmit_tag) {
+  std::span<std::uint8_t> bytes(frame);
+  PutLe24(bytes.subspan(497, 3), transmit_tag & 0xFFFFFF);
+  WriteFrameSums(bytes);
+}
+
+}  // namespace rod::sim

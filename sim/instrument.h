@@ -1,0 +1,149 @@
+#pragma once
+// The virtual instrument's link side, pure over bytes: no socket and no clock of its own. The
+// caller feeds it what the application sent (Receive), moves its time on (AdvanceTo) and
+// writes what it gives back (TakeWrites), one chunk per socket write, in order.
+//
+// While connected it sends a StatusFrame every status period and delivers its memory in
+// DataFrames of up to 33 records. A DataFrame keeps its content and acknowledgement word and is
+// sent again with a new transmit tag until an AckFrame carries that word; then its records
+// leave the memory and the next frame is built. It is sent again as soon as any AckFrame has
+// come back since the last sending (the application answers every frame it reads), or after
+// the resend timeout when none has. The memory and the frame in flight survive a reconnection.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sim/faults.h"
+#include "sim/frames.h"
+#include "sim/inbound.h"
+#include "sim/random.h"
+#include "sim/record.h"
+#include "sim/record_source.h"
+
+namespace rod::sim {
+
+struct InstrumentConfig {
+  std::int64_t status_period_ms = 200;
+  std::uint64_t seed = 1;
+  Faults faults;
+  std::size_t memory_capacity = 270336;  // records; when full, new records are lost
+  std::int64_t resend_timeout_ms = 500;
+  std::uint64_t clock_start_ticks = 0x100000;  // device clock at instrument time 0 (about 1.9 h)
+  std::uint32_t operating_hours_start = 1000;  // counts of 53.6870912 s (about 14.9 h)
+};
+
+struct InstrumentCounters {
+  std::uint64_t status_frames_sent = 0;
+  std::uint64_t data_frames_sent = 0;      // every transmission, first or repeated
+  std::uint64_t data_frames_released = 0;  // acknowledged with their own word
+  std::uint64_t records_stored = 0;
+  std::uint64_t records_released = 0;
+  std::uint64_t records_lost = 0;  // memory full
+  std::uint64_t other_acks = 0;    // AckFrames whose word released nothing
+  std::uint64_t frames_split = 0;
+  std::uint64_t garbage_runs = 0;
+  std::uint64_t frames_corrupted = 0;
+  std::uint64_t drops = 0;
+};
+
+using CommandFrame = std::array<std::uint8_t, 512>;
+
+class Instrument {
+ public:
+  using RecordObserver = std::function<void(std::uint64_t sequence, const Record&)>;
+  using Log = std::function<void(const std::string&)>;
+
+  // Without a source the instrument is idle (ModeCode 1) and holds only queued records.
+  explicit Instrument(InstrumentConfig config, std::unique_ptr<RecordSource> source = nullptr);
+
+  void OnConnected();
+  void OnDisconnected();
+  bool Connected() const { return connected_; }
+  // True once the drop fault has struck: write what TakeWrites gives, then close the socket
+  // and call OnDisconnected.
+  bool WantsDisconnect() const { return wants_disconnect_; }
+
+  // Bytes from the application, in any pieces. Frames are handled as soon as complete.
+  void Receive(std::span<const std::uint8_t> bytes);
+  // Moves instrument time on to `ms` (a smaller value is ignored): takes records, sends the
+  // StatusFrames that fall due, sends or resends the DataFrame.
+  void AdvanceTo(std::int64_t ms);
+  std::int64_t Now() const { return now_; }
+  // The chunks due by now, each to be written in one piece, in order.
+  std::vector<std::vector<std::uint8_t>> TakeWrites();
+
+  // Stores a record in the memory as if just taken (tests choose their own records).
+  void QueueRecord(const Record& record);
+  // Called for every record that enters the memory, with its sequence number from 1.
+  void SetRecordObserver(RecordObserver observer) { observer_ = std::move(observer); }
+  void SetLog(Log log) { log_ = std::move(log); }
+
+  std::size_t StoredRecords() const { return memory_.size(); }
+  // The acknowledgement word of the DataFrame in flight; 0 when none is.
+  std::uint16_t PendingAckWord() const { return in_flight_ ? frame_word_ : 0; }
+  // Every valid CommandFrame received, in order.
+  const std::vector<CommandFrame>& Commands() const { return commands_; }
+  const InstrumentCounters& Counters() const { return counters_; }
+  const InboundCounters& InboundCounts() const { return inbound_.Counters(); }
+
+ private:
+  void RunSourceTo(std::int64_t ms);
+  void Store(const Record& record);
+  void SendStatus();
+  void SendData();
+  void Drop();
+  void OnAck(std::uint16_t word);
+  void OnCommand(std::span<const std::uint8_t> frame);
+  void Emit(std::span<const std::uint8_t> frame);
+  void Queue(std::vector<std::uint8_t> bytes, std::int64_t due_ms);
+  void Corrupt(std::vector<std::uint8_t>& frame);
+  void Say(const std::string& text) const {
+    if (log_) log_(text);
+  }
+
+  struct Chunk {
+    std::int64_t due_ms;
+    std::vector<std::uint8_t> bytes;
+  };
+
+  InstrumentConfig config_;
+  std::unique_ptr<RecordSource> source_;
+  Random random_;
+  InboundScanner inbound_;
+  RecordObserver observer_;
+  Log log_;
+
+  std::int64_t now_ = 0;
+  bool connected_ = false;
+  bool wants_disconnect_ = false;
+  std::int64_t connected_at_ms_ = 0;
+  std::int64_t next_status_ms_ = 0;
+  std::deque<Chunk> outgoing_;
+  std::int64_t last_due_ms_ = 0;
+
+  std::deque<Record> memory_;
+  std::vector<Record> taken_;
+  bool memory_overflowed_ = false;
+  std::uint64_t sequence_ = 0;
+
+  bool in_flight_ = false;
+  DataFrame frame_{};
+  std::size_t frame_records_ = 0;
+  std::uint16_t frame_word_ = 0;
+  std::uint16_t next_word_ = 1;
+  std::uint32_t next_tag_ = 0;
+  bool sent_since_connect_ = false;
+  bool ack_since_send_ = false;
+  std::int64_t last_send_ms_ = 0;
+
+  std::vector<CommandFrame> commands_;
+  InstrumentCounters counters_;
+};
+
+}  // namespace rod::sim

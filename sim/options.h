@@ -1,0 +1,35 @@
+#pragma once
+// The rod-sim command line.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sim/faults.h"
+
+namespace rod::sim {
+
+struct SimOptions {
+  std::string bind = "127.0.0.1";
+  std::uint16_t port = 5003;
+  std::int64_t status_period_ms = 200;
+  std::int64_t records_per_second = 10;
+  Faults faults;
+  std::string truth_path;  // empty: no truth file
+  std::uint64_t seed = 1;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<SimOptions> options;  // nothing when the command line is wrong
+  std::string error;                  // then: what is wrong, one line
+};
+
+// `args` without the program name. Options take their value as the next argument or after
+// "=" ("--port 5004", "--port=5004").
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+std::string Usage();
+
+}  // namespace rod::sim
