@@ -1,0 +1,83 @@
+#include "test_program/program_refresh.h"
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "base/number_text.h"
+#include "test_program/fit_file_name.h"
+#include "test_program/step_lists.h"
+#include "test_program/step_row_editor.h"
+
+namespace rod::program {
+
+namespace {
+
+constexpr double kMinDu = 0.00199999;  // V
+constexpr double kMaxDu = 1;
+
+// The cycle count as typed, 0 when it is not a count the instrument can take.
+std::uint32_t ValidCycles(const std::string& text) {
+  const std::int64_t n = ParseInteger(text).value_or(0);
+  return n >= 1 && n <= kMaxCycles ? static_cast<std::uint32_t>(n) : 0;
+}
+
+// The "-dU" criterion in volts, 0 when not valid.
+float ValidDu(const std::string& text, const std::string& unit) {
+  const float typed = static_cast<float>(ParseNumber(text).value_or(kNotANumber));
+  const float v = unit == "мВ" ? static_cast<float>(double{typed} * 0.001) : typed;
+  return v >= kMinDu && v <= kMaxDu ? v : 0.0f;
+}
+
+}  // namespace
+
+void RefreshTestProgram(app::MainWindow& mw) {
+  const link::DeviceLink& l = mw.link;
+  RefreshTestProgram(mw,
+                     LinkView{l.connection.connected, l.status.modeCode, l.status.storedRecords});
+}
+
+void RefreshTestProgram(app::MainWindow& mw, const LinkView& link) {
+  ui::Form& f = mw.form;
+  ProgramState& p = mw.program;
+  StepTable& t = p.steps;
+
+  bool ready = true;
+  const StepRowContext ctx{link.connected, link.modeCode, f.EditdU.text, f.ComboBdU.Text()};
+  for (std::size_t k = 0; k < kSlotCount; ++k)
+    if (!EditStepRow(ctx, f.StepRows[k], t.Slots[k])) ready = false;
+  if (std::all_of(t.Slots.begin(), t.Slots.end(), [](const StepSlot& s) { return s.Md == 0; }))
+    ready = false;  // an empty program cannot be started
+  p.RefreshDone = true;
+
+  f.Label_Ch1PrgFName.caption =
+      FitFileName(mw.host, p.ProgramFileName, kProgramFileLabelWidth, false);
+
+  const bool idle = link.connected && link.modeCode == kModeIdle;
+  if (idle) {
+    f.Edit_Ch1ClkSt.enabled = true;
+    f.B_PrgLoadCh1.enabled = f.B_PrgSaveCh1.enabled = true;
+    f.B_Ch1Stop.enabled = false;
+
+    t.Cycles = ValidCycles(f.Edit_Ch1ClkSt.text);
+    f.Edit_Ch1ClkSt.font = t.Cycles != 0 ? ui::kBlack : ui::kRed;
+    if (t.Cycles == 0) ready = false;
+
+    f.EditdU.enabled = f.ComboBdU.enabled = true;
+    t.DuCriterion = ValidDu(f.EditdU.text, f.ComboBdU.Text());
+    f.EditdU.font = t.DuCriterion != 0 ? ui::kBlack : ui::kRed;
+    if (t.DuCriterion == 0) ready = false;
+
+    f.B_Ch1Start.enabled = ready && link.storedRecords == 0;
+  } else {
+    // Cycles, DuCriterion and RawPeriod keep their last values.
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&f.Edit_Ch1ClkSt), static_cast<ui::Control*>(&f.B_PrgLoadCh1),
+          static_cast<ui::Control*>(&f.B_PrgSaveCh1), static_cast<ui::Control*>(&f.EditdU),
+          static_cast<ui::Control*>(&f.ComboBdU), static_cast<ui::Control*>(&f.B_Ch1Start)})
+      c->enabled = false;
+  }
+  if (!link.connected) f.B_Ch1Stop.enabled = false;
+  if (link.connected && link.modeCode != kModeIdle) f.B_Ch1Stop.enabled = true;
+}
+
+}  // namespace rod::program
