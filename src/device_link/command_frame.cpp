@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/main_window.h"
+
 namespace rod::link {
 
 namespace {
@@ -303,6 +305,14 @@ CommandFrame BuildCommandFrame(const program::StepTable& table, const CommandArg
   f[kCalValueOffset + 1] = static_cast<std::uint8_t>(args.CalValue >> 8);
   WriteCommandSums(f);
   return f;
+}
+
+void SendCommandFrame(app::MainWindow& mw, std::uint8_t Channel, std::uint8_t RunCommand,
+                      std::uint32_t CycleCount, std::uint8_t RawPeriod, std::uint8_t CalStep,
+                      std::uint16_t CalValue) {
+  const CommandFrame frame = BuildCommandFrame(
+      mw.program.steps, CommandArgs{Channel, RunCommand, CycleCount, RawPeriod, CalStep, CalValue});
+  mw.host.Socket().Send(frame);
 }
 
 }  // namespace rod::link

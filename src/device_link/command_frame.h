@@ -79,4 +79,11 @@ CommandFrame BuildCommandFrame(const program::StepTable& table, const CommandArg
 // byte before it (unlike the inbound frames, where every sum adds 1).
 void WriteCommandSums(CommandFrame& frame);
 
+// Builds a CommandFrame from the arguments and the step table as the step editor last
+// rebuilt it, and hands its 512 bytes to the instrument's socket in one send. Nothing is
+// checked or retried: with the link down the frame is lost, and the link's state says so.
+void SendCommandFrame(app::MainWindow& mw, std::uint8_t Channel, std::uint8_t RunCommand,
+                      std::uint32_t CycleCount, std::uint8_t RawPeriod, std::uint8_t CalStep,
+                      std::uint16_t CalValue);
+
 }  // namespace rod::link
