@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/client_socket.h"
 #include "platform/local_time.h"
 #include "ui/controls.h"
 
@@ -37,6 +38,9 @@ class Host {
 
   // This computer's IPv4 address as text (empty when none is known).
   virtual std::string LocalAddress() = 0;
+
+  // The instrument's TCP socket (non-blocking; errors are swallowed).
+  virtual platform::ClientSocket& Socket() = 0;
 };
 
 }  // namespace rod::app

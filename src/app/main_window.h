@@ -7,6 +7,8 @@
 #include "app/host.h"
 #include "app/messages.h"
 #include "app/timers.h"
+#include "device_link/link_state.h"
+#include "test_program/program_state.h"
 #include "ui/form.h"
 
 namespace rod::app {
@@ -31,6 +33,8 @@ struct MainWindow {
   TimerTable timers;
   MessageQueue messages;
   ShellState shell;
+  link::DeviceLink link;
+  program::ProgramState program;
 };
 
 }  // namespace rod::app

@@ -1,12 +1,18 @@
 #include "app/main_window.h"
 #include "app/timer_handlers.h"
+#include "device_link/connection.h"
+#include "device_link/receive_loop.h"
 
 namespace rod::app {
 
-// The link's timers. Until the socket is part of the core there is nothing to read, no
-// traffic to watch and nothing to reconnect to.
-void Timer_100HzTimer(MainWindow&) {}
-void TimerDTestTimer(MainWindow&) {}
-void TimerConnectTimer(MainWindow&) {}
+void Timer_100HzTimer(MainWindow& mw) {
+  link::ReceiveTick(mw);
+}
+void TimerDTestTimer(MainWindow& mw) {
+  link::WatchdogTick(mw);
+}
+void TimerConnectTimer(MainWindow& mw) {
+  link::ReconnectTick(mw);
+}
 
 }  // namespace rod::app

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/host.h"
+#include "platform/asio_client_socket.h"
 
 namespace rod::qt {
 
@@ -18,8 +19,10 @@ class QtHost : public app::Host {
   std::optional<ui::Colour> ColourDialog(ui::Colour initial) override;
   int TextWidth(std::string_view text) override;
   std::string LocalAddress() override;
+  platform::ClientSocket& Socket() override { return socket_; }
 
  private:
+  platform::AsioClientSocket socket_;
   QWidget* parent_ = nullptr;
   std::string localAddress_;
   bool addressKnown_ = false;

@@ -11,6 +11,9 @@ FormDescription DescribeForm(Form& form) {
   DescribeResultsPage(form, b);
   DescribeAnalysisPage(form, b);
   DescribeSettingsPage(form, b);
+  DescribeLinkControls(form, b);
+  DescribeStepRows(form, b);
+  DescribeStatusControls(form, b);
   return description;
 }
 

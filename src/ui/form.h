@@ -3,8 +3,11 @@
 // Each area of the window is its own struct, described in its own file.
 
 #include "ui/form_description.h"
+#include "ui/form_link.h"
 #include "ui/form_pages.h"
 #include "ui/form_shell.h"
+#include "ui/form_step_rows.h"
+#include "ui/form_status.h"
 
 namespace rod::ui {
 
@@ -13,7 +16,10 @@ struct Form : ShellControls,
               ChartsPageControls,
               ResultsPageControls,
               AnalysisPageControls,
-              SettingsPageControls {};
+              SettingsPageControls,
+              LinkControls,
+              StatusControls,
+              StepRowsControls {};
 
 // Page indices of PageControl, in the order of the tabs.
 enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };
@@ -32,5 +38,7 @@ void DescribeChartsPage(Form& f, FormBuilder& b);
 void DescribeResultsPage(Form& f, FormBuilder& b);
 void DescribeAnalysisPage(Form& f, FormBuilder& b);
 void DescribeSettingsPage(Form& f, FormBuilder& b);
+void DescribeLinkControls(Form& f, FormBuilder& b);
+void DescribeStatusControls(Form& f, FormBuilder& b);
 
 }  // namespace rod::ui

@@ -1,12 +1,13 @@
 #pragma once
 // The tests' Host: a fixed date and time, scripted dialog answers, a text measure of 6
-// pixels a character.
+// pixels a character, a scripted socket.
 
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "app/host.h"
+#include "support/fake_socket.h"
 
 namespace rod::testing {
 
@@ -25,6 +26,9 @@ class FakeHost : public app::Host {
   std::optional<ui::Colour> ColourDialog(ui::Colour) override { return std::nullopt; }
   int TextWidth(std::string_view text) override;
   std::string LocalAddress() override { return localAddress; }
+  platform::ClientSocket& Socket() override { return socket; }
+
+  FakeSocket socket;  // the instrument's link, scripted by the test
 };
 
 }  // namespace rod::testing

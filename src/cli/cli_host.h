@@ -1,0 +1,32 @@
+#pragma once
+// The Host of rod-run: the real socket and clock; dialogs answered from a script.
+
+#include <deque>
+#include <string>
+
+#include "app/host.h"
+#include "platform/asio_client_socket.h"
+
+namespace rod::cli {
+
+class CliHost : public app::Host {
+ public:
+  std::deque<std::string> openAnswers;  // answers of the next open dialogs ("" = cancel)
+  std::deque<std::string> saveAnswers;
+
+  platform::DateTimeTexts Now() override;
+  std::string OpenFileDialog(const app::FileDialogRequest& request) override;
+  std::string SaveFileDialog(const app::FileDialogRequest& request) override;
+  std::optional<ui::Colour> ColourDialog(ui::Colour) override { return std::nullopt; }
+  // No window font here: an average character width of the window's font.
+  int TextWidth(std::string_view text) override;
+  std::string LocalAddress() override;
+  platform::ClientSocket& Socket() override { return socket_; }
+
+ private:
+  platform::AsioClientSocket socket_;
+  std::string address_;
+  bool addressKnown_ = false;
+};
+
+}  // namespace rod::cli

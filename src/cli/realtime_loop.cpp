@@ -1,0 +1,50 @@
+#include "cli/realtime_loop.h"
+
+#include <thread>
+
+namespace rod::cli {
+
+RealtimeLoop::RealtimeLoop(app::MainWindow& mw, Printer printMessage)
+    : mw_(mw), print_(std::move(printMessage)), start_(std::chrono::steady_clock::now()) {
+  scheduler_.Sync(mw_.timers, NowMs());
+}
+
+std::int64_t RealtimeLoop::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
+bool RealtimeLoop::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const std::int64_t end = NowMs() + limit.count();
+  while (!done()) {
+    scheduler_.Sync(mw_.timers, NowMs());
+    const auto due = scheduler_.Next();
+    const std::int64_t wake = due ? std::min(due->atMs, end) : end;
+    const std::int64_t now = NowMs();
+    if (wake > now) std::this_thread::sleep_for(std::chrono::milliseconds(wake - now));
+    if (!due || due->atMs > end) {
+      if (NowMs() >= end) return done();
+      continue;
+    }
+    scheduler_.Fired(due->id);
+    app::FireTimer(mw_, due->id);
+    AfterHandler();
+  }
+  return true;
+}
+
+void RealtimeLoop::Event(const std::function<void(app::MainWindow&)>& handler) {
+  handler(mw_);
+  AfterHandler();
+}
+
+void RealtimeLoop::AfterHandler() {
+  scheduler_.Sync(mw_.timers, NowMs());
+  while (auto text = app::TakeMessageToShow(mw_)) {
+    print_(*text);
+    app::MessageClosed(mw_);
+  }
+}
+
+}  // namespace rod::cli

@@ -1,0 +1,35 @@
+#pragma once
+// Fires the core's timers on the wall clock, each handler to its end, and hands every
+// message to a printer (a command line has no box to close: a message is closed once printed).
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/timer_scheduler.h"
+
+namespace rod::cli {
+
+class RealtimeLoop {
+ public:
+  using Printer = std::function<void(const std::string&)>;
+  RealtimeLoop(app::MainWindow& mw, Printer printMessage);
+
+  // Runs the timers until `done` says so (checked after every handler) or `limit` has passed.
+  // Returns true when `done` ended it.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+  // Runs an operator event, as the window would after a click.
+  void Event(const std::function<void(app::MainWindow&)>& handler);
+
+ private:
+  std::int64_t NowMs() const;
+  void AfterHandler();
+  app::MainWindow& mw_;
+  Printer print_;
+  app::TimerScheduler scheduler_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace rod::cli
