@@ -48,6 +48,12 @@ void AddIfAbove(double value, double floor, double& sum, std::int64_t& count) {
   }
 }
 
+// A new step begins at every step end, read back or not: its duty indices become A.
+void BeginStep(StepState& step, const PointForResults& point) {
+  step.dutyB = step.dutyA;
+  step.dutyA = point.duty;
+}
+
 bool SaveForRow(std::string_view row, const SaveParams& params) {
   const auto cycle = ParseInteger(LeadingText(row, 8));
   if (!cycle || *cycle < 0 || *cycle > 0xFFFFFFFFLL) return false;
@@ -71,22 +77,28 @@ StepEnd CloseStepIfEnded(std::span<const std::string> rawLines, std::string_view
   out.ended = true;
 
   const auto reading = ReadFinishedStep(rawLines, options.timeFormat);
-  if (!reading) return out;
+  if (!reading) {
+    // What ends here may be the header (the first point of a test). The new step begins all
+    // the same: without its duty indices, the transition at the end of the step after it
+    // would take this step's printed, duty-scaled current as the previous current.
+    if (options.cycleResults) BeginStep(step, point);
+    return out;
+  }
   const double c = StepCapacitance(*reading, step.q);
   if (!options.cycleResults) {
     out.computed = true;
     return out;
   }
 
-  // Worked on copies and committed at the end, so that an abandoned step changes nothing.
+  // Worked on copies and committed at the end, so that an abandoned step writes and sums
+  // nothing.
   StepState s = step;
   CycleAccumulators acc = cycle;
   const std::string_view key = LeadingText(lastCycleLine, 8);
 
   s.iPrev = s.iPrev / CurrentDutyFactor(s.dutyB.period, s.dutyB.pulse);
   const double iRaw = reading->iFirst / CurrentDutyFactor(s.dutyA.period, s.dutyA.pulse);
-  s.dutyB = s.dutyA;
-  s.dutyA = point.duty;
+  BeginStep(s, point);
   const std::string_view previousRow = ColumnText(lastCycleLine, kMnemonicColumns);
   double esrc = 0, esrd = 0;
   if (MakesEsrc(x, previousRow))
@@ -110,7 +122,10 @@ StepEnd CloseStepIfEnded(std::span<const std::string> rawLines, std::string_view
 
   const auto uEnd = ColumnNumber(row, kUColumns);
   const auto iEnd = ColumnNumber(row, kCurrentColumns);
-  if (!uEnd || !iEnd) return out;
+  if (!uEnd || !iEnd) {
+    BeginStep(step, point);
+    return out;
+  }
   s.lastStepMnemonic = std::string(ColumnText(row, kMnemonicColumns));
   s.uPrev = *uEnd;
   s.iPrev = *iEnd;

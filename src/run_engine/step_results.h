@@ -26,8 +26,9 @@ struct StepEnd {
 // Detects the end of the previous step (the point's mnemonic differs from the last RAW
 // line's, or the step clock restarted) and produces its step row and, when the cycle ended
 // too (the point's cycle differs, or the instrument reports "    END"), the cycle row.
-// One unit: when the step cannot be read back, nothing changes and nothing is written. With
-// `cycleResults` off nothing is produced and the step's totals run on.
+// One unit: when the step cannot be read back, nothing is written or summed and the totals
+// run on; only the new step's duty indices are taken. With `cycleResults` off nothing is
+// produced and the step's totals run on.
 StepEnd CloseStepIfEnded(std::span<const std::string> rawLines, std::string_view lastCycleLine,
                          const PointForResults& point, double previousTime,
                          const ResultsOptions& options, StepState& step, CycleAccumulators& cycle);

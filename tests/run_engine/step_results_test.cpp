@@ -285,14 +285,13 @@ TEST(StepResults, WithoutCycleResultsTheChargeRunsOnOverAllSteps) {
   EXPECT_EQ(run.cycles.size(), CycleHeaderLines(Header(), "", "").size());
 }
 
-TEST(StepResults, AStepThatCannotBeReadBackChangesNothing) {
+TEST(StepResults, AStepThatCannotBeReadBackWritesAndSumsNothing) {
   // The first step after the header has the header as its "previous step".
   ResultsRun run;
-  const StepState before = run.step;
   const StepEnd first = run.Take(1, kDischargeCc, 0, 2.5, -100, 0, {1, 0});
   EXPECT_TRUE(first.ended);
   EXPECT_FALSE(first.computed);
-  EXPECT_EQ(run.step.dutyA, before.dutyA);
+  EXPECT_TRUE(first.cycleLines.empty());
 
   // A damaged line inside the step abandons the whole unit.
   run.Ramp(1, kDischargeCc, 10, 2.5, 2.4, -100);
@@ -305,8 +304,27 @@ TEST(StepResults, AStepThatCannotBeReadBackChangesNothing) {
   EXPECT_FALSE(end.computed);
   EXPECT_TRUE(end.cycleLines.empty());
   EXPECT_EQ(run.step.q, step.q);
-  EXPECT_EQ(run.step.dutyA, step.dutyA);
+  EXPECT_EQ(run.step.uPrev, step.uPrev);
+  EXPECT_EQ(run.step.iPrev, step.iPrev);
   EXPECT_EQ(run.acc.hours, acc.hours);
+  EXPECT_EQ(run.acc.qDischarge, acc.qDischarge);
+  // The new step has begun all the same.
+  EXPECT_EQ(run.step.dutyA, (DutyIndices{2, 3}));
+}
+
+TEST(StepResults, TheFirstStepsPulsesAreTakenOutOfTheNextTransition) {
+  // The test's first step charges at 100 mA with 0.1 s ESR pulses every 1 s, so its rows show
+  // 90.9091 mA and it ends at 0.6 V. The discharge after it starts at 0.5 V with -100 mA.
+  // ESRd = |0.6 - 0.5| V / |100 - (-100)| mA * 1000 = 0.5 Ohm, not 0.1 / 190.9091 * 1000 =
+  // 0.5238 Ohm as with the printed current.
+  ResultsRun run;
+  const double shownMa = 100 * static_cast<double>(CurrentDutyFactor(1, 0));
+  for (int t = 0; t <= 10; ++t)
+    run.Take(0, kChargeCc, t, 0.5 + 0.01 * t, shownMa, 0, {1, 0});
+  run.Ramp(0, kDischargeCc, 10, 0.5, 0.4, -100);
+  const StepEnd end = run.Take(0, "    RLX", 0, 0.4, 0);
+  ASSERT_EQ(end.cycleLines.size(), 1u);
+  EXPECT_EQ(ColumnText(end.cycleLines[0], kEsrdColumns), " 0.50000");
 }
 
 TEST(StepResults, AStepClockRestartEndsAStepOfTheSameMode) {
