@@ -13,11 +13,17 @@ std::string Pop(std::deque<std::string>& answers) {
 }
 }  // namespace
 
-platform::DateTimeTexts CliHost::Now() { return platform::LocalDateTimeNow(); }
+platform::DateTimeTexts CliHost::Now() {
+  return platform::LocalDateTimeNow();
+}
 
-std::string CliHost::OpenFileDialog(const app::FileDialogRequest&) { return Pop(openAnswers); }
+std::string CliHost::OpenFileDialog(const app::FileDialogRequest&) {
+  return Pop(openAnswers);
+}
 
-std::string CliHost::SaveFileDialog(const app::FileDialogRequest&) { return Pop(saveAnswers); }
+std::string CliHost::SaveFileDialog(const app::FileDialogRequest&) {
+  return Pop(saveAnswers);
+}
 
 int CliHost::TextWidth(std::string_view text) {
   constexpr int kAverageCharacterPixels = 6;

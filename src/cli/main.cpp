@@ -16,11 +16,14 @@ struct Command {
 
 const Command kCommands[] = {
     {"monitor", "monitor ADDRESS [--seconds N]", &rod::cli::RunMonitor},
+    {"frame", "frame PROGRAM.prg [--command start|stop] [--cycles N] [--raw-period N]",
+     &rod::cli::RunFrame},
 };
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: rod-run COMMAND [options]\n\ncommands:\n");
-  for (const Command& c : kCommands) std::fprintf(out, "  rod-run %s\n", c.usage);
+  for (const Command& c : kCommands)
+    std::fprintf(out, "  rod-run %s\n", c.usage);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ namespace rod::cli {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+  gStop = 1;
+}
 
 std::string StatusLine(const app::MainWindow& mw, std::int64_t seconds) {
   const ui::Form& f = mw.form;

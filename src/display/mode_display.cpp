@@ -8,25 +8,42 @@ std::optional<ModeDisplay> ModeDisplayFor(std::uint8_t code) {
   const auto plain = [](const char* text) { return ModeDisplay{text, ui::kBlack}; };
   const auto alarm = [](const char* text) { return ModeDisplay{text, ui::kRed}; };
   switch (code) {
-    case 0x00: return plain("ИНИЦИАЛИЗ.");
-    case 0x01: return plain("ПРОСТОЙ");
-    case 0x02: return ModeDisplay{"ТЕСТ ЗАВЕРШ.", ui::kGreen};
+    case 0x00:
+      return plain("ИНИЦИАЛИЗ.");
+    case 0x01:
+      return plain("ПРОСТОЙ");
+    case 0x02:
+      return ModeDisplay{"ТЕСТ ЗАВЕРШ.", ui::kGreen};
     case 0x3C:
-    case 0x3E: return plain("ИЗМЕР. ESR");
+    case 0x3E:
+      return plain("ИЗМЕР. ESR");
     case 0x40:
-    case 0x41: return plain("РЕЛАКСАЦИЯ");
-    case 0x5E: return plain("САМОРАЗРЯД");
-    case 0x5F: return plain("-САМОРАЗРЯД");
-    case 0x60: return plain("САМОПИСЕЦ");
-    case 0x61: return plain("-САМОПИСЕЦ");
-    case 0xC8: return alarm("АВ. ОБЪЕКТА");
-    case 0xC9: return alarm("ПЕРЕНАПР.U+");
-    case 0xCA: return alarm("ПЕРЕНАПР.U-");
-    case 0xCB: return alarm("ПЕРЕГРУЗКА");
-    case 0xCC: return alarm("ПЕРЕГРЕВ");
-    case 0xFA: return alarm("НЕТ СВЯЗИ");
-    case 0xFF: return alarm("ОБЩ. АВАРИЯ");
-    default: break;
+    case 0x41:
+      return plain("РЕЛАКСАЦИЯ");
+    case 0x5E:
+      return plain("САМОРАЗРЯД");
+    case 0x5F:
+      return plain("-САМОРАЗРЯД");
+    case 0x60:
+      return plain("САМОПИСЕЦ");
+    case 0x61:
+      return plain("-САМОПИСЕЦ");
+    case 0xC8:
+      return alarm("АВ. ОБЪЕКТА");
+    case 0xC9:
+      return alarm("ПЕРЕНАПР.U+");
+    case 0xCA:
+      return alarm("ПЕРЕНАПР.U-");
+    case 0xCB:
+      return alarm("ПЕРЕГРУЗКА");
+    case 0xCC:
+      return alarm("ПЕРЕГРЕВ");
+    case 0xFA:
+      return alarm("НЕТ СВЯЗИ");
+    case 0xFF:
+      return alarm("ОБЩ. АВАРИЯ");
+    default:
+      break;
   }
   if (code >= 0x42 && code <= 0x4F) {
     // Charge and discharge modes come in pairs: the odd code is the same mode with a minus.

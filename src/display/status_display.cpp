@@ -20,9 +20,9 @@ std::string Signed(double value, const std::string& text) {
 
 void ShowCaption(MainWindow& mw, bool connected) {
   ui::Form& f = mw.form;
-  f.MF.caption = connected ? "Qd1 IP" + f.Edit_Server_IP.text +
-                                 " АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА"
-                           : "Qd1 АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА";
+  f.MF.caption =
+      connected ? "Qd1 IP" + f.Edit_Server_IP.text + " АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА"
+                : "Qd1 АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА";
   f.Label_Client_IP.caption = "IP ПК:            " + mw.host.LocalAddress();
   const bool manual = !f.CheckBoxAutoConnect.checked;
   f.BConnect.enabled = f.BDisconnect.enabled = f.Edit_Server_IP.enabled = manual;
@@ -39,16 +39,16 @@ void ShowMemory(MainWindow& mw, bool connected) {
   if (!connected) {
     f.LabelEEKpCnt.caption = f.LabelEEKpCntPnt.caption = "?";
     f.ProgressBarEEKp.position = 0;
-    for (ui::Label* l : {&f.LabelFLASHKp80Pnt, &f.LabelFLASHKpOvf, &f.LabelFLASHKpBftOvf,
-                         &f.LabelFLASHAl}) {
+    for (ui::Label* l :
+         {&f.LabelFLASHKp80Pnt, &f.LabelFLASHKpOvf, &f.LabelFLASHKpBftOvf, &f.LabelFLASHAl}) {
       l->caption = "?";
       l->font = ui::kBlack;
     }
     return;
   }
   f.LabelEEKpCnt.caption = IntText(st.storedRecords);
-  const float percent = static_cast<float>(st.storedRecords) * 100.0f /
-                        static_cast<float>(kMemoryCapacity);
+  const float percent =
+      static_cast<float>(st.storedRecords) * 100.0f / static_cast<float>(kMemoryCapacity);
   f.LabelEEKpCntPnt.caption = Fixed(percent, 1);
   // How much of the backlog the instrument had accumulated has been fetched.
   int fetched = 0;
@@ -97,8 +97,7 @@ void ShowControlPanel(MainWindow& mw, bool connected) {
   }
   // The clamp stands until the next status frame.
   if (st.esr > kEsrCeiling) st.esr = kEsrCeiling;
-  f.LabelCh1ESR.caption =
-      connected && st.esr > kEsrFloor ? " " + Fixed(st.esr, 3) + " Ом" : " ?";
+  f.LabelCh1ESR.caption = connected && st.esr > kEsrFloor ? " " + Fixed(st.esr, 3) + " Ом" : " ?";
 }
 
 }  // namespace

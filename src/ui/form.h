@@ -6,8 +6,8 @@
 #include "ui/form_link.h"
 #include "ui/form_pages.h"
 #include "ui/form_shell.h"
-#include "ui/form_step_rows.h"
 #include "ui/form_status.h"
+#include "ui/form_step_rows.h"
 
 namespace rod::ui {
 

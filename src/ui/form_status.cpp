@@ -3,7 +3,7 @@
 namespace rod::ui {
 
 namespace {
-constexpr int kCaptionLeft = 12, kCaptionWidth = 186, kValueLeft = 200, kValueWidth = 90;
+constexpr int kCaptionLeft = 12, kCaptionWidth = 200, kValueLeft = 214, kValueWidth = 80;
 }  // namespace
 
 void DescribeStatusControls(Form& f, FormBuilder& b) {
@@ -15,12 +15,11 @@ void DescribeStatusControls(Form& f, FormBuilder& b) {
                    int width = kValueWidth) {
     b.AddLabel(label, name, g, {left, top, width, 14}, "?");
   };
-  b.AddLabel(f.LabelEEKpCntCaption, "LabelEEKpCntCaption", g, {kValueLeft, 20, 56, 14},
-             "Записей");
-  b.AddLabel(f.LabelEEKpCntPntCaption, "LabelEEKpCntPntCaption", g, {258, 20, 32, 14}, "%");
+  b.AddLabel(f.LabelEEKpCntCaption, "LabelEEKpCntCaption", g, {kValueLeft, 20, 50, 14}, "Записей");
+  b.AddLabel(f.LabelEEKpCntPntCaption, "LabelEEKpCntPntCaption", g, {270, 20, 24, 14}, "%");
   row(f.LabelEEKpCaption, "LabelEEKpCaption", "Заполнение:", 38);
-  value(f.LabelEEKpCnt, "LabelEEKpCnt", 38, kValueLeft, 56);
-  value(f.LabelEEKpCntPnt, "LabelEEKpCntPnt", 38, 258, 40);
+  value(f.LabelEEKpCnt, "LabelEEKpCnt", 38, kValueLeft, 46);
+  value(f.LabelEEKpCntPnt, "LabelEEKpCntPnt", 38, 262, 34);
   row(f.LabelFLASHKp80PntCaption, "LabelFLASHKp80PntCaption", "Заполнение >50%:", 60);
   value(f.LabelFLASHKp80Pnt, "LabelFLASHKp80Pnt", 60);
   row(f.LabelFLASHKpOvfCaption, "LabelFLASHKpOvfCaption", "Переполнение:", 80);
@@ -30,7 +29,7 @@ void DescribeStatusControls(Form& f, FormBuilder& b) {
   row(f.LabelFLASHAlCaption, "LabelFLASHAlCaption", "Состояние памяти:", 120);
   value(f.LabelFLASHAl, "LabelFLASHAl", 120);
   row(f.ProgressBarEEKpCaption, "ProgressBarEEKpCaption", "Загрузка данных:", 142);
-  b.AddProgressBar(f.ProgressBarEEKp, "ProgressBarEEKp", g, {kValueLeft, 141, 88, 16});
+  b.AddProgressBar(f.ProgressBarEEKp, "ProgressBarEEKp", g, {kValueLeft, 141, 76, 16});
   row(f.Label_DTimeCaption, "Label_DTimeCaption", "Ход часов Прибора:", 168);
   value(f.Label_DTime, "Label_DTime", 168);
   row(f.LabelPntTmStpCaption, "LabelPntTmStpCaption", "Период поступления данных, мс:", 188);

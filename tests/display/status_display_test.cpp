@@ -132,10 +132,9 @@ TEST_F(StatusDisplayTest, DisconnectedShowsQuestionMarksAndThePlainCaption) {
   mw.link.connection.connected = false;
   Tick();
   EXPECT_EQ(f.MF.caption, "Qd1 АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА");
-  for (const ui::Label* l : {&f.LabelCh1Mode, &f.LabelCh1ClkNm, &f.LabelEEKpCnt,
-                             &f.LabelEEKpCntPnt, &f.LabelFLASHKp80Pnt, &f.LabelFLASHKpOvf,
-                             &f.LabelFLASHKpBftOvf, &f.LabelFLASHAl, &f.Label_DTime,
-                             &f.LabelPntTmStp, &f.Label_OPERTime})
+  for (const ui::Label* l : {&f.LabelCh1Mode, &f.LabelCh1ClkNm, &f.LabelEEKpCnt, &f.LabelEEKpCntPnt,
+                             &f.LabelFLASHKp80Pnt, &f.LabelFLASHKpOvf, &f.LabelFLASHKpBftOvf,
+                             &f.LabelFLASHAl, &f.Label_DTime, &f.LabelPntTmStp, &f.Label_OPERTime})
     EXPECT_EQ(l->caption, "?");
   for (const ui::Label* l : {&f.LabelCh1U, &f.LabelCh1I, &f.LabelCh1ESR})
     EXPECT_EQ(l->caption, " ?");
