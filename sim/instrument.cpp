@@ -27,6 +27,7 @@ void Instrument::OnConnected() {
   last_due_ms_ = now_;
   sent_since_connect_ = false;
   ack_since_send_ = false;
+  sendings_ = 0;
   inbound_.Clear();
   outgoing_.clear();
 }
@@ -131,9 +132,11 @@ void Instrument::SendData() {
     next_word_ = static_cast<std::uint16_t>(next_word_ == 0xFFFF ? 1 : next_word_ + 1);
     frame_ = BuildDataFrame(records, next_tag_, frame_word_);
     in_flight_ = true;
+    sendings_ = 0;
   } else {
-    const bool due = !sent_since_connect_ || ack_since_send_ ||
-                     now_ - last_send_ms_ >= config_.resend_timeout_ms;
+    const std::int64_t since = now_ - last_send_ms_;
+    const bool answered = ack_since_send_ && (sendings_ < 2 || since >= config_.retry_gap_ms);
+    const bool due = !sent_since_connect_ || answered || since >= config_.resend_timeout_ms;
     if (!due) return;
     SetTransmitTag(frame_, next_tag_);
   }
@@ -142,6 +145,7 @@ void Instrument::SendData() {
   ++counters_.data_frames_sent;
   sent_since_connect_ = true;
   ack_since_send_ = false;
+  ++sendings_;
   last_send_ms_ = now_;
 }
 

@@ -6,9 +6,10 @@
 // While connected it sends a StatusFrame every status period and delivers its memory in
 // DataFrames of up to 33 records. A DataFrame keeps its content and acknowledgement word and is
 // sent again with a new transmit tag until an AckFrame carries that word; then its records
-// leave the memory and the next frame is built. It is sent again as soon as any AckFrame has
-// come back since the last sending (the application answers every frame it reads), or after
-// the resend timeout when none has. The memory and the frame in flight survive a reconnection.
+// leave the memory and the next frame is built. The application takes a frame when it sees it
+// the second time, so the second sending follows the first answer at once; later ones wait for
+// an answer and the retry gap, or for the resend timeout when no answer comes at all. The
+// memory and the frame in flight survive a reconnection.
 
 #include <array>
 #include <cstdint>
@@ -33,7 +34,10 @@ struct InstrumentConfig {
   std::uint64_t seed = 1;
   Faults faults;
   std::size_t memory_capacity = 270336;  // records; when full, new records are lost
-  std::int64_t resend_timeout_ms = 500;
+  std::int64_t resend_timeout_ms = 500;  // resend when no AckFrame at all has come back
+  // After the second sending of a frame, answers that do not release it (the application is
+  // not taking data) bring resends no closer together than this, not a resend per answer.
+  std::int64_t retry_gap_ms = 50;
   std::uint64_t clock_start_ticks = 0x100000;  // device clock at instrument time 0 (about 1.9 h)
   std::uint32_t operating_hours_start = 1000;  // counts of 53.6870912 s (about 14.9 h)
 };
@@ -140,6 +144,7 @@ class Instrument {
   std::uint32_t next_tag_ = 0;
   bool sent_since_connect_ = false;
   bool ack_since_send_ = false;
+  int sendings_ = 0;  // of the frame in flight, in this connection
   std::int64_t last_send_ms_ = 0;
 
   std::vector<CommandFrame> commands_;

@@ -25,7 +25,7 @@ using rod::sim::Instrument;
 
 // A client that stops reading would otherwise make the queue grow without end.
 constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
-constexpr auto kTick = std::chrono::milliseconds(2);
+constexpr auto kTick = std::chrono::milliseconds(5);  // as often as the application reads
 
 class Server {
  public:

@@ -97,15 +97,23 @@ TEST_F(InstrumentTest, ResendsADataFrameWithNewTagsUntilItsOwnWordComesBack) {
   EXPECT_EQ(first[1], 33);
   EXPECT_EQ(Le24(reader.status_frames.at(0), 112), 40u);
 
-  // Not taken yet (the application still acknowledges 0), then a wrong word: sent again each
-  // time with the same content and another tag.
-  for (std::uint16_t other : {std::uint16_t{0}, static_cast<std::uint16_t>(word + 1)}) {
-    Ack(other);
+  // Not taken yet (the application still acknowledges 0): sent again at once, same content
+  // and word, another tag. Then a wrong word: sent again, after the retry gap.
+  const std::uint16_t others[] = {0, static_cast<std::uint16_t>(word + 1)};
+  const std::int64_t waits[] = {0, 50};
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t before = reader.data_frames.size();
+    Ack(others[i]);
+    if (waits[i] > 0) {
+      Run(instrument.Now() + waits[i] - 5);
+      EXPECT_EQ(reader.data_frames.size(), before) << "not before the retry gap";
+    }
     Run(instrument.Now() + 5);
+    ASSERT_EQ(reader.data_frames.size(), before + 1);
     const auto again = reader.data_frames.back();
     EXPECT_TRUE(std::equal(first.begin(), first.begin() + 497, again.begin()));
     EXPECT_EQ(Word(again), word);
-    EXPECT_NE(Le24(again, 497), Le24(reader.data_frames[reader.data_frames.size() - 2], 497));
+    EXPECT_NE(Le24(again, 497), Le24(reader.data_frames[before - 1], 497));
   }
   EXPECT_EQ(reader.data_frames.size(), 3u);
   EXPECT_EQ(instrument.StoredRecords(), 40u);
