@@ -30,8 +30,7 @@ constexpr auto kTick = std::chrono::milliseconds(5);  // as often as the applica
 class Server {
  public:
   Server(asio::io_context& io, tcp::endpoint endpoint, Instrument& instrument, std::ofstream* truth)
-      : io_(io),
-        acceptor_(io, endpoint),
+      : acceptor_(io, endpoint),
         tick_(io),
         instrument_(instrument),
         truth_(truth),
@@ -142,22 +141,23 @@ class Server {
       return;
     }
     writing_ = true;
-    // Each chunk goes out in its own write, as the instrument split them.
-    asio::async_write(*client_, asio::buffer(queue_.front()),
-                      [this, socket = client_](asio::error_code error, std::size_t) {
+    // The chunk being written is owned by the write itself, so a disconnection that clears
+    // the queue meanwhile cannot pull the bytes from under it.
+    auto chunk = std::make_shared<std::vector<std::uint8_t>>(std::move(queue_.front()));
+    queue_.pop_front();
+    queued_bytes_ -= chunk->size();
+    // Each chunk goes out in its own write, as the instrument cut them.
+    asio::async_write(*client_, asio::buffer(*chunk),
+                      [this, chunk, socket = client_](asio::error_code error, std::size_t) {
                         writing_ = false;
-                        if (socket != client_) return;
-                        if (error) {
+                        if (socket == client_ && error) {
                           Disconnect("write failed");
                           return;
                         }
-                        queued_bytes_ -= queue_.front().size();
-                        queue_.pop_front();
-                        Write();
+                        Write();  // the rest, for this client or a newer one
                       });
   }
 
-  asio::io_context& io_;
   tcp::acceptor acceptor_;
   asio::steady_timer tick_;
   Instrument& instrument_;

@@ -19,7 +19,7 @@ std::string Usage() {
   return "usage: rod-sim [--bind ADDR] [--port N] [--status-period MS] [--records-per-second N]\n"
          "               [--faults LIST] [--truth FILE] [--seed N]\n"
          "The virtual ZEMBA instrument: serves one application at a time over TCP.\n"
-         "  --bind ADDR              address to listen on (default 127.0.0.1)\n"
+         "  --bind ADDR              IP address to listen on (default 127.0.0.1)\n"
          "  --port N                 TCP port (default 5003)\n"
          "  --status-period MS       StatusFrame period in ms, 10..60000 (default 200)\n"
          "  --records-per-second N   records the demo recorder takes, 0..1000 (default 10)\n"

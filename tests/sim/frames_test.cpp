@@ -92,6 +92,23 @@ TEST(DataFrame, MatchesWorkedExample) {
   EXPECT_TRUE(SumsValid(frame));
 }
 
+TEST(TruthLine, DecodedValuesThenTheRecordBytes) {
+  Record record;
+  record.esr_period = 1;
+  record.mode = 0x48;
+  record.time_mantissa = 16;
+  record.time_exponent = 3;
+  record.esr_pulse = 2;
+  record.cycle = 7;
+  record.voltage = 0x5780;
+  record.voltage_step = 0x0020;
+  record.current = 0x2FA0;
+  record.negative_current = true;
+  EXPECT_EQ(TruthLine(12, record),
+            "12 7 72 128 3.50000000 0.00500000 -0.5000000000 1 2 0 "
+            "11481000002307000080572000A02F");
+}
+
 TEST(DataFrame, HoldsAtMost33RecordsAndANewTagKeepsTheContent) {
   std::vector<Record> records(40);
   for (std::size_t i = 0; i < records.size(); ++i)
