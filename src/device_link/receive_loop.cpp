@@ -13,18 +13,13 @@ namespace rod::link {
 
 namespace {
 
-// The clock and hours labels and the object name edit are described with the memory group
-// and the results-saving group; they are reached by their names.
-template <class C>
-C* Described(app::MainWindow& mw, std::string_view name) {
-  const ui::FormEntry* entry = mw.description.Find(name);
+// Edit_ObjName belongs to the results-saving group; it is reached by its name so that the
+// end of a test clears it whichever of the two is built first.
+ui::Edit* ObjectNameEdit(app::MainWindow& mw) {
+  const ui::FormEntry* entry = mw.description.Find("Edit_ObjName");
   if (entry == nullptr) return nullptr;
-  C* const* control = std::get_if<C*>(&entry->control);
-  return control != nullptr ? *control : nullptr;
-}
-
-void SetCaption(app::MainWindow& mw, std::string_view name, std::string text) {
-  if (ui::Label* label = Described<ui::Label>(mw, name)) label->caption = std::move(text);
+  ui::Edit* const* edit = std::get_if<ui::Edit*>(&entry->control);
+  return edit != nullptr ? *edit : nullptr;
 }
 
 constexpr std::size_t kTagOffset = 497;
@@ -94,7 +89,7 @@ void HandleStatusFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame)
   const std::uint64_t clock = DecodeClock(frame);
   if (static_cast<std::int64_t>(clock) <= rx.previousClock) return;  // stale or repeated
   st.clock = clock;
-  SetCaption(mw, "Label_DTime", IntText(static_cast<std::int64_t>(clock)));
+  mw.form.Label_DTime.caption = IntText(static_cast<std::int64_t>(clock));
   StoreStatusPeriod(rx, st, clock);
 
   const std::uint8_t flags = frame[7];
@@ -117,7 +112,7 @@ void HandleStatusFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame)
   st.peakRecords = std::max(st.peakRecords, st.storedRecords);
 
   st.operatingHours = Word24(frame, 115) * kOperatingHoursPerCount;
-  SetCaption(mw, "Label_OPERTime", Fixed(st.operatingHours, 1));
+  mw.form.Label_OPERTime.caption = Fixed(st.operatingHours, 1);
 
   constexpr std::uint8_t kIdle = 1;
   if (st.modeCode != kIdle) rx.endHoldOff = false;
@@ -149,7 +144,7 @@ void EndOfTest(app::MainWindow& mw) {
   ReceiveState& rx = mw.link.receive;
   EndOfTestFiles(mw);
   if (rx.objectNamePending) {
-    if (ui::Edit* name = Described<ui::Edit>(mw, "Edit_ObjName")) name->text.clear();
+    if (ui::Edit* name = ObjectNameEdit(mw)) name->text.clear();
     mw.shell.chartObjectName.clear();
     mw.shell.analysisObjectName.clear();
   }

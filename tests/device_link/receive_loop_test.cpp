@@ -50,6 +50,8 @@ TEST_F(ReceiveLoop, StatusFrameFillsTheDeviceStatus) {
   EXPECT_EQ(status.storedRecords, 5u);
   EXPECT_EQ(status.peakRecords, 5u);
   EXPECT_DOUBLE_EQ(status.operatingHours, 1.4913080889);
+  EXPECT_EQ(mw.form.Label_DTime.caption, "12918523140");
+  EXPECT_EQ(mw.form.Label_OPERTime.caption, "1.5");
   EXPECT_TRUE(connection.connected);
   EXPECT_EQ(AckWords(), (std::vector<std::uint16_t>{0}));
 }
@@ -73,6 +75,7 @@ TEST_F(ReceiveLoop, StatusWithAClockNotNewerIsAcknowledgedButNotDecoded) {
   s.clock = 1999;
   Deliver(StatusFrame(s));  // older
   EXPECT_EQ(status.modeCode, 0x42);
+  EXPECT_EQ(mw.form.Label_DTime.caption, "2000");
   EXPECT_EQ(Acks(), 3u);
   s.clock = 2001;
   Deliver(StatusFrame(s));
