@@ -40,18 +40,22 @@ bool IsExactHalf(double x, int decimals) {
 // Adds one unit in the last place to the magnitude of a fixed-point text ("-2.67" -> "-2.68",
 // "9.99" -> "10.00").
 std::string IncrementMagnitude(std::string text) {
-  int i = static_cast<int>(text.size()) - 1;
-  for (; i >= 0; --i) {
-    char& c = text[static_cast<std::size_t>(i)];
-    if (c == '.') continue;
-    if (c == '-') break;
-    if (c != '9') {
-      ++c;
+  // Walk back over the digits: 9s become 0s until one digit can be raised.
+  auto it = text.end();
+  while (it != text.begin()) {
+    --it;
+    if (*it == '.') continue;
+    if (*it == '-') {
+      ++it;
+      break;
+    }
+    if (*it != '9') {
+      ++*it;
       return text;
     }
-    c = '0';
+    *it = '0';
   }
-  text.insert(static_cast<std::size_t>(i + 1), "1");
+  text.insert(it, '1');  // every digit was a 9: one more place in front
   return text;
 }
 
