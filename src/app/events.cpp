@@ -1,6 +1,10 @@
 #include "app/events.h"
 
 #include "app/shell.h"
+#include "device_link/connection.h"
+#include "run_engine/results_choice.h"
+#include "run_engine/test_run.h"
+#include "test_program/program_file.h"
 
 namespace rod::app {
 
@@ -9,6 +13,14 @@ namespace {
 std::vector<EventBinding> BuildTable() {
   std::vector<EventBinding> t;
   t.push_back({"PageControl", EventKind::kChange, &PageControlChange});
+  t.push_back({"BConnect", EventKind::kClick, &link::BConnectClick});
+  t.push_back({"BDisconnect", EventKind::kClick, &link::BDisconnectClick});
+  t.push_back({"CheckBoxAutoConnect", EventKind::kClick, &link::CheckBoxAutoConnectClick});
+  t.push_back({"B_PrgLoadCh1", EventKind::kClick, &program::B_PrgLoadCh1Click});
+  t.push_back({"B_PrgSaveCh1", EventKind::kClick, &program::B_PrgSaveCh1Click});
+  t.push_back({"B_Ch1File", EventKind::kClick, &engine::B_Ch1FileClick});
+  t.push_back({"B_Ch1Start", EventKind::kClick, &engine::B_Ch1StartClick});
+  t.push_back({"B_Ch1Stop", EventKind::kClick, &engine::B_Ch1StopClick});
   return t;
 }
 

@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/timers.h"
 #include "device_link/link_state.h"
+#include "run_engine/run_state.h"
 #include "test_program/program_state.h"
 #include "ui/form.h"
 
@@ -35,6 +36,7 @@ struct MainWindow {
   ShellState shell;
   link::DeviceLink link;
   program::ProgramState program;
+  engine::RunEngine run;
 };
 
 }  // namespace rod::app

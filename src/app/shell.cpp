@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app/main_window.h"
+#include "run_engine/results_output.h"
 
 namespace rod::app {
 
@@ -35,6 +36,7 @@ void FormClose(MainWindow& mw) {
     mw.shell.savedTop = mw.form.MF.top;
     mw.shell.savedLeft = mw.form.MF.left;
   }
+  engine::KeepPendingResultsLines(mw);
 }
 
 void PageControlChange(MainWindow& mw) {

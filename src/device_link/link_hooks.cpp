@@ -1,15 +1,18 @@
 #include "device_link/link_hooks.h"
 
 #include "app/main_window.h"
+#include "run_engine/point_intake.h"
+#include "run_engine/results_output.h"
 
 namespace rod::link {
 
-void OnDataFrameConfirmed(app::MainWindow&, std::span<const std::uint8_t, kDataFrameLength>) {
-  // The record decoder and point intake take the frame here (and may move the AckValue).
+void OnDataFrameConfirmed(app::MainWindow& mw,
+                          std::span<const std::uint8_t, kDataFrameLength> frame) {
+  engine::TakeDataFrame(mw, frame);
 }
 
-void EndOfTestFiles(app::MainWindow&) {
-  // The results files write the termination line, clear their names and close here.
+void EndOfTestFiles(app::MainWindow& mw) {
+  engine::EndOfTestResults(mw);
 }
 
 void SaveSettingsOnConnect(app::MainWindow&) {

@@ -1,47 +1,82 @@
 #include "run_engine/results_file.h"
 
+#include <algorithm>
+
 namespace rod::engine {
 
 namespace {
 
-// Writes the first held line through the open handle of the current file.
-LineOutcome WriteThroughHandle(ResultsFile& file, const HeldLine& h) {
-  if (file.handle.IsOpen() && file.openPath != file.name) file.handle.Close();
-  if (!file.handle.IsOpen()) {
-    if (!file.handle.Open(file.name)) return LineOutcome::kHeldRefused;
-    file.openPath = file.name;
+void Hold(ResultsFile& file, const std::string& line, bool createFirst) {
+  if (!createFirst && !file.held.empty() && file.held.back().path == file.name) {
+    file.held.back().lines.push_back(line);
+    return;
   }
-  if (!file.handle.WriteLine(h.line)) {
-    file.handle.Close();
-    return LineOutcome::kHeldFailed;
+  file.held.push_back({file.name, createFirst, {line}});
+}
+
+// Writes a batch as far as it goes; what is written leaves the batch.
+LineOutcome WriteBatch(ResultsFile& file, HeldBatch& batch) {
+  if (batch.createFirst) {
+    if (file.handle.IsOpen() && file.openPath == batch.path) file.handle.Close();
+    if (!platform::WriteTextLines(batch.path, {})) return LineOutcome::kHeldRefused;
+    batch.createFirst = false;
+  }
+  platform::AppendFile once;
+  platform::AppendFile* out = &once;
+  if (batch.path == file.name) {
+    // The current file keeps its handle between lines.
+    if (file.handle.IsOpen() && file.openPath != file.name) file.handle.Close();
+    if (!file.handle.IsOpen()) {
+      if (!file.handle.Open(file.name)) return LineOutcome::kHeldRefused;
+      file.openPath = file.name;
+    }
+    out = &file.handle;
+  } else if (file.handle.IsOpen() && file.openPath == batch.path) {
+    out = &file.handle;
+  } else if (!once.Open(batch.path)) {
+    return LineOutcome::kHeldRefused;
+  }
+  while (!batch.lines.empty()) {
+    if (!out->WriteLine(batch.lines.front())) {
+      out->Close();
+      return LineOutcome::kHeldFailed;
+    }
+    batch.lines.pop_front();
   }
   return LineOutcome::kWritten;
 }
 
-// A held line of a file created afresh, or of a file that is no longer the current one.
-LineOutcome WriteByPath(ResultsFile& file, const HeldLine& h) {
-  if (file.handle.IsOpen() && file.openPath == h.path) file.handle.Close();
-  const bool ok = h.replacesFile ? platform::WriteTextLines(h.path, {h.line})
-                                 : platform::AppendTextLines(h.path, {h.line});
-  return ok ? LineOutcome::kWritten : LineOutcome::kHeldRefused;
+std::string FileNamePart(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
 LineOutcome FlushHeldLines(ResultsFile& file) {
-  while (!file.held.empty()) {
-    const HeldLine& h = file.held.front();
-    const bool current = h.path == file.name && !h.replacesFile;
-    const LineOutcome outcome = current ? WriteThroughHandle(file, h) : WriteByPath(file, h);
-    if (outcome != LineOutcome::kWritten) return outcome;
-    file.held.pop_front();
+  std::vector<std::string> shut;  // files that took nothing more this time
+  bool failed = false;
+  for (auto it = file.held.begin(); it != file.held.end();) {
+    if (std::find(shut.begin(), shut.end(), it->path) != shut.end()) {
+      ++it;  // a later batch of a shut file waits behind the earlier one
+      continue;
+    }
+    const LineOutcome outcome = WriteBatch(file, *it);
+    if (outcome == LineOutcome::kWritten) {
+      it = file.held.erase(it);
+      continue;
+    }
+    failed = failed || outcome == LineOutcome::kHeldFailed;
+    shut.push_back(it->path);
+    ++it;
   }
-  return LineOutcome::kWritten;
+  if (file.held.empty()) return LineOutcome::kWritten;
+  return failed ? LineOutcome::kHeldFailed : LineOutcome::kHeldRefused;
 }
 
 LineOutcome WriteResultsLine(ResultsFile& file, const std::string& line) {
   if (file.name.empty()) return LineOutcome::kNoFile;
-  file.held.push_back({file.name, line, false});
+  Hold(file, line, false);
   return FlushHeldLines(file);
 }
 
@@ -50,14 +85,50 @@ LineOutcome CreateResultsFile(ResultsFile& file, const std::vector<std::string>&
   file.handle.Close();
   bool first = true;
   for (const std::string& line : lines) {
-    file.held.push_back({file.name, line, first});
+    Hold(file, line, first);
     first = false;
   }
   return FlushHeldLines(file);
 }
 
+std::size_t HeldLineCount(const ResultsFile& file) {
+  std::size_t n = 0;
+  for (const HeldBatch& b : file.held)
+    n += b.lines.size();
+  return n;
+}
+
 void CloseResultsFile(ResultsFile& file) {
   file.handle.Close();
+}
+
+std::string PendingCompanionName(const std::string& path) {
+  return path + ".pending.txt";
+}
+
+std::vector<std::string> SaveHeldLinesBeside(ResultsFile& file,
+                                             const std::string& fallbackDirectory) {
+  FlushHeldLines(file);
+  file.handle.Close();
+  std::vector<std::string> paths;
+  for (const HeldBatch& b : file.held)
+    if (std::find(paths.begin(), paths.end(), b.path) == paths.end()) paths.push_back(b.path);
+  std::vector<std::string> written;
+  // One companion per file, its lines in the order they were held.
+  for (const std::string& path : paths) {
+    std::vector<std::string> lines;
+    for (const HeldBatch& b : file.held)
+      if (b.path == path) lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+    std::string companion = PendingCompanionName(path);
+    if (!platform::AppendTextLines(companion, lines)) {
+      companion = PendingCompanionName(FileNamePart(path));
+      if (!fallbackDirectory.empty()) companion = fallbackDirectory + "/" + companion;
+      if (!platform::AppendTextLines(companion, lines)) continue;  // nowhere to put them
+    }
+    written.push_back(companion);
+    std::erase_if(file.held, [&](const HeldBatch& b) { return b.path == path; });
+  }
+  return written;
 }
 
 }  // namespace rod::engine

@@ -13,6 +13,7 @@ FormDescription DescribeForm(Form& form) {
   DescribeSettingsPage(form, b);
   DescribeLinkControls(form, b);
   DescribeStepRows(form, b);
+  DescribeResultsSaving(form, b);
   DescribeStatusControls(form, b);
   return description;
 }

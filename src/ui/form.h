@@ -5,6 +5,7 @@
 #include "ui/form_description.h"
 #include "ui/form_link.h"
 #include "ui/form_pages.h"
+#include "ui/form_results_saving.h"
 #include "ui/form_shell.h"
 #include "ui/form_status.h"
 #include "ui/form_step_rows.h"
@@ -19,7 +20,8 @@ struct Form : ShellControls,
               SettingsPageControls,
               LinkControls,
               StatusControls,
-              StepRowsControls {};
+              StepRowsControls,
+              ResultsSavingControls {};
 
 // Page indices of PageControl, in the order of the tabs.
 enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };

@@ -49,7 +49,7 @@ TEST_F(ResultsFileTest, HoldsLinesWhileTheFileWillNotOpenAndWritesThemInOrderLat
   f.name = (sub / "cell-CLK.txt").string();  // the directory is not there yet
   EXPECT_EQ(CreateResultsFile(f, {"header"}), LineOutcome::kHeldRefused);
   EXPECT_EQ(WriteResultsLine(f, "row 1"), LineOutcome::kHeldRefused);
-  EXPECT_EQ(f.held.size(), 2u);
+  EXPECT_EQ(HeldLineCount(f), 2u);
   EXPECT_FALSE(fs::exists(f.name));
 
   fs::create_directories(sub);
@@ -79,7 +79,7 @@ TEST_F(ResultsFileTest, AFailedWriteClosesTheFileAndKeepsTheLine) {
   if (!fs::exists(f.name)) GTEST_SKIP() << "no /dev/full here";
   EXPECT_EQ(WriteResultsLine(f, "row"), LineOutcome::kHeldFailed);
   EXPECT_FALSE(f.handle.IsOpen());
-  EXPECT_EQ(f.held.size(), 1u);
+  EXPECT_EQ(HeldLineCount(f), 1u);
 
   // Once the lines have somewhere to go, the periodic retry delivers them.
   f.held.front().path = Path("moved.txt");

@@ -1,0 +1,94 @@
+#include "run_engine/point_intake.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "app/timers.h"
+#include "display/chart_handover.h"
+#include "run_engine/mode_code.h"
+#include "run_engine/raw_layout.h"
+#include "run_engine/recovery_file.h"
+#include "run_engine/results_output.h"
+#include "run_engine/step_results.h"
+
+namespace rod::engine {
+
+namespace {
+
+// The analysis chart re-reads the cycle rows this long after a cycle closes.
+constexpr int kAnalysisRedrawAfterCycleMs = 2000;
+
+std::string_view LastLine(const ui::Memo& memo) {
+  return memo.Lines().empty() ? std::string_view{} : std::string_view(memo.Lines().back());
+}
+
+}  // namespace
+
+void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameBytes> frame) {
+  const DecodedDataFrame decoded = DecodeDataFrame(frame);
+  mw.link.receive.frameAckWord = decoded.ackWord;
+  for (std::size_t k = 0; k < decoded.count; ++k)
+    if (!TakePoint(mw, decoded.points[k])) break;
+}
+
+bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
+  RunEngine& run = mw.run;
+  IntakeState& intake = run.intake;
+  std::uint16_t& ackValue = mw.link.receive.ackValue;
+  const std::uint16_t frameWord = mw.link.receive.frameAckWord;
+
+  if (run.rawFile.name.empty()) {
+    // No results files: the record goes to the recovery file, and is acknowledged only
+    // once it is there.
+    if (!KeepInRecovery(mw, point)) return false;
+    ackValue = frameWord;
+    return true;
+  }
+  if (!run.recovery.name.empty()) EndRecovery(run.recovery);
+
+  // The step table must have been built from the editor; the instrument sends again.
+  if (!mw.program.RefreshDone) return true;
+
+  if (PointRingHolds(intake.ring, point)) {
+    ackValue = frameWord;
+    return true;
+  }
+  PointRingStore(intake.ring, point);
+  if (!CheckCycleContinuity(intake.previousCycle, point.cycle)) return true;
+
+  const std::string_view mnemonic = ModeMnemonic(point.mode);
+  const double seconds = PointSeconds(point);
+  UpdateRunningEsr(intake.esr, point.du, point.i);
+  display::ChartAddPoint(mw, point.cycle, point.mode, intake.esr.value, static_cast<float>(point.i),
+                         static_cast<float>(point.u), static_cast<float>(seconds));
+
+  const PointForResults p{mnemonic,    seconds,
+                          point.u,     PointCurrentMa(point),
+                          point.cycle, {point.esrPeriodIndex, point.esrPulseIndex}};
+  const ResultsOptions options = CurrentResultsOptions(mw);
+
+  RestoreStepTotals(run.step, LastLine(mw.form.Memo_Ch1RAWRz));
+  const StepEnd end =
+      CloseStepIfEnded(mw.form.Memo_Ch1RAWRz.Lines(), LastLine(mw.form.Memo_Ch1ClkRz), p,
+                       intake.previousTime, options, run.step, run.cycle);
+  for (const std::string& line : end.cycleLines)
+    AppendCycleLine(mw, line);
+  if (end.cycleClosed) app::ScheduleAnalysisRedraw(mw, kAnalysisRedrawAfterCycleMs);
+
+  RotateRawFile(mw, point.cycle);
+  if (mnemonic != ColumnText(LastLine(mw.form.Memo_Ch1RAWRz), kMnemonicColumns) ||
+      seconds < intake.previousTime)
+    AppendRawLine(mw, "");  // a new step begins
+  const StepTotals totals =
+      IntegratePoint(run.step, run.cycle, LastLine(mw.form.Memo_Ch1RAWRz), p, options.timeFormat);
+  const RawRow row{point.cycle, mnemonic,         seconds,  point.u,
+                   p.currentMa, intake.esr.value, totals.q, totals.e};
+  AppendRawLine(mw, FormatRawRow(row, options.timeFormat));
+
+  ackValue = frameWord;
+  intake.previousTime = seconds;
+  return true;
+}
+
+}  // namespace rod::engine

@@ -1,0 +1,24 @@
+#pragma once
+// What the run engine needs of subsystems that have not landed yet: the settings file, the
+// calibration wizard and the RAW viewer. Until each lands its call does nothing (and no
+// calibration is ever active); the owner fills in the body in run_hooks.cpp.
+
+namespace rod::app {
+struct MainWindow;
+}
+
+namespace rod::engine {
+
+// Writes the settings file (file names, termination line and run state included).
+void SaveSettingsNow(app::MainWindow& mw);
+
+// True while the calibration wizard drives the instrument; "Стоп" then leaves no
+// termination line.
+bool CalibrationActive(const app::MainWindow& mw);
+// "Стоп" also ends a calibration.
+void EndCalibration(app::MainWindow& mw);
+
+// A new results file choice resets the RAW viewer: its file name cleared, its cycle -1.
+void ResetRawViewer(app::MainWindow& mw);
+
+}  // namespace rod::engine

@@ -1,0 +1,43 @@
+#include "run_engine/test_run.h"
+
+#include "app/main_window.h"
+#include "device_link/command_frame.h"
+#include "display/chart_handover.h"
+#include "run_engine/results_output.h"
+#include "run_engine/run_hooks.h"
+
+namespace rod::engine {
+
+void B_Ch1StartClick(app::MainWindow& mw) {
+  RunEngine& run = mw.run;
+  WriteCycleHeader(mw);
+  NewRawFile(mw);
+  SaveSettingsNow(mw);
+  display::ChartClear(mw);
+  display::AnalysisRedraw(mw);
+  link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
+                         0);
+
+  PointRingClear(run.intake.ring);
+  run.intake.previousCycle = 0;
+  // The previous time and the running ESR carry on: the first point of the new test starts a
+  // new step all the same, because its mnemonic or its time differs.
+  run.cycle = CycleAccumulators{};
+  run.step.uPrev = run.step.iPrev = 0;
+  run.step.q = run.step.e = 0;
+  run.step.dutyA = run.step.dutyB = DutyIndices{};
+
+  mw.shell.chartObjectName = mw.shell.analysisObjectName = mw.form.Edit_ObjName.text;
+}
+
+void B_Ch1StopClick(app::MainWindow& mw) {
+  if (!CalibrationActive(mw)) {
+    const platform::DateTimeTexts now = mw.host.Now();
+    mw.run.terminationLine = "Прервано пользователем: " + now.date + " " + now.time;
+  }
+  EndCalibration(mw);
+  link::SendCommandFrame(mw, 1, link::kRunStop, 0, 0, 0, 0);
+  SaveSettingsNow(mw);
+}
+
+}  // namespace rod::engine
