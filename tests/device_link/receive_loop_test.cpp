@@ -133,7 +133,7 @@ TEST(ConfirmedRetransmission, SameContentAndWordWithANewTag) {
       {"only the tag's last byte differs", test::DataFrame(9, 0x1A0B0C, 0x4321), true},
       {"identical in all 512 bytes", first, false},
       {"other acknowledgement word", test::DataFrame(9, 0x0A0B0D, 0x4322), false},
-      {"other record count", changed(1, 32, 0x0A0B0D), false},
+      {"other record count", changed(1, 1, 0x0A0B0D), false},
       {"other last record byte", changed(496, 0, 0x0A0B0D), false},
       {"other records", test::DataFrame(8, 0x0A0B0D, 0x4321), false},
   };
@@ -156,7 +156,7 @@ TEST_F(ReceiveLoop, DataFrameIsTakenOnlyWhenSentAgainWithANewTag) {
     EXPECT_EQ(rx.confirmedFrames, step.confirmedAfter);
     EXPECT_EQ(rx.lastDataFrame[499], (*step.frame)[499]);  // always remembered
   }
-  // Nothing takes the records yet, so every acknowledgement still says "not taken".
+  // No record was taken, so every acknowledgement still carries the AckValue as it was.
   EXPECT_EQ(AckWords(), std::vector<std::uint16_t>(6, 0));
 }
 

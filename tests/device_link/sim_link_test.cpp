@@ -36,9 +36,12 @@ class SimLink : public ::testing::Test {
     mw.form.Edit_Server_IP.text = "192.0.2.7";
     mw.form.CheckBoxAutoConnect.checked = true;
   }
+  // Records the application must not use (flag bits 7..5 set): the record decoder skips
+  // them, nothing is taken and the AckValue stays, so these tests see the link alone.
   void QueueRecords(int n) {
     for (int i = 0; i < n; ++i) {
       sim::Record r;
+      r.reserved_flags = 1;
       r.mode = 0x42;
       r.cycle = 1;
       sim::SetStepTime(r, static_cast<std::uint64_t>(i) * 10);
@@ -103,7 +106,7 @@ TEST_F(SimLink, DataFramesAreAcknowledgedWithTheUnchangedAckValue) {
   ASSERT_TRUE(mw.link.connection.connected);
   EXPECT_GE(instrument->Counters().data_frames_sent, 3u);
   EXPECT_GE(mw.link.receive.confirmedFrames, 2u);  // resent with new tags, so confirmed
-  // Until the point intake takes records, nothing is released from the instrument's memory.
+  // No record is taken, so nothing leaves the instrument's memory.
   EXPECT_EQ(instrument->Counters().data_frames_released, 0u);
   EXPECT_EQ(instrument->StoredRecords(), 70u);
   EXPECT_EQ(mw.link.status.storedRecords, 70u);

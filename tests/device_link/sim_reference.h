@@ -11,11 +11,16 @@
 
 namespace rod::link::test {
 
-// Counts the whole valid frames in the order the stream decides them: a place that begins
-// like a frame is decided once the frame's length has arrived, and nothing after an
-// undecided place counts (it waits for bytes that never came).
-inline std::size_t DecidedValidFrames(const std::vector<std::uint8_t>& stream) {
-  std::size_t count = 0;
+struct FoundFrame {
+  std::size_t offset;
+  std::size_t length;
+};
+
+// The whole valid frames in the order the stream decides them: a place that begins like a
+// frame is decided once the frame's length has arrived, and nothing after an undecided place
+// counts (it waits for bytes that never came).
+inline std::vector<FoundFrame> DecidedValidFrameList(const std::vector<std::uint8_t>& stream) {
+  std::vector<FoundFrame> found;
   std::size_t o = 0;
   auto valid = [&](std::size_t length) {
     std::vector<std::uint8_t> copy(stream.begin() + static_cast<std::ptrdiff_t>(o),
@@ -35,14 +40,18 @@ inline std::size_t DecidedValidFrames(const std::vector<std::uint8_t>& stream) {
     if (length != 0) {
       if (left < length) break;
       if (valid(length)) {
-        ++count;
+        found.push_back({o, length});
         o += length;
         continue;
       }
     }
     ++o;
   }
-  return count;
+  return found;
+}
+
+inline std::size_t DecidedValidFrames(const std::vector<std::uint8_t>& stream) {
+  return DecidedValidFrameList(stream).size();
 }
 
 }  // namespace rod::link::test

@@ -61,12 +61,13 @@ inline Bytes StatusAt(std::uint64_t clock) {
   return StatusFrame(s);
 }
 
-// A DataFrame whose records are a pattern from `seed`, with its TransmitTag and
-// acknowledgement word.
+// A DataFrame whose record slots hold a pattern from `seed`, with its TransmitTag and
+// acknowledgement word. Its record count is 0, so the record decoder takes nothing from it
+// and the AckValue stays: these tests see the link alone.
 inline Bytes DataFrame(std::uint8_t seed, std::uint32_t tag, std::uint16_t ackWord) {
   Bytes f(kDataFrameLength, 0);
   f[0] = 0x05;
-  f[1] = 33;
+  f[1] = 0;
   for (std::size_t i = 2; i < 497; ++i)
     f[i] = static_cast<std::uint8_t>(seed + i * 7);
   Put24(f, 497, tag);

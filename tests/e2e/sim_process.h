@@ -1,0 +1,42 @@
+#pragma once
+// rod-sim as a child process on a free loopback port, for end-to-end tests. The process is
+// stopped (SIGTERM, then SIGKILL) and reaped when the object goes.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rod::testing {
+
+class SimProcess {
+ public:
+  SimProcess() = default;
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+  ~SimProcess();
+
+  // Starts rod-sim with `args` (besides --bind and --port) and waits until it listens.
+  // False when it could not be started.
+  bool Start(const std::string& executable, const std::vector<std::string>& args);
+  std::uint16_t Port() const { return port_; }
+
+  void Pause();   // SIGSTOP: the process freezes, its connections stay open
+  void Resume();  // SIGCONT
+  void Stop();
+  // Reads and forgets what it wrote to stderr since, so its pipe never fills.
+  void DrainOutput();
+
+ private:
+  bool StartOn(const std::string& executable, const std::vector<std::string>& args,
+               std::uint16_t port);
+  pid_t pid_ = -1;
+  int stderrFd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// A loopback port that nothing listens on right now.
+std::uint16_t FreeLoopbackPort();
+
+}  // namespace rod::testing
