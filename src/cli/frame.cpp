@@ -115,10 +115,10 @@ int RunFrame(const std::vector<std::string>& args) {
     failed = true;
   }
   if (o.cycles) mw.form.Edit_Ch1ClkSt.text = *o.cycles;
+  if (o.rawPeriod) mw.form.ComboB_Ch1RAWPrd.itemIndex = *o.rawPeriod;
 
   program::RefreshTestProgram(mw, program::LinkView{true, program::kModeIdle, 0});
   const program::StepTable& table = mw.program.steps;
-  if (o.rawPeriod) mw.program.RawPeriod = *o.rawPeriod;
 
   for (std::size_t k = 0; k < table.Slots.size(); ++k) {
     const ui::StepRowPlace place = ui::StepRowPlaceOf(k);

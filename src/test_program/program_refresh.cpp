@@ -1,6 +1,7 @@
 #include "test_program/program_refresh.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/main_window.h"
 #include "base/number_text.h"
@@ -28,6 +29,13 @@ float ValidDu(const std::string& text, const std::string& unit) {
   return v >= kMinDu && v <= kMaxDu ? v : 0.0f;
 }
 
+// The RAW recording period's item index for the start command. A list left without a
+// selection (a damaged settings file) sends the first period rather than an unknown code.
+std::uint8_t RawPeriodOf(const ui::ComboBox& c) {
+  const bool selected = c.itemIndex >= 0 && c.itemIndex < static_cast<int>(c.items.size());
+  return selected ? static_cast<std::uint8_t>(c.itemIndex) : 0;
+}
+
 }  // namespace
 
 void RefreshTestProgram(app::MainWindow& mw) {
@@ -49,13 +57,23 @@ void RefreshTestProgram(app::MainWindow& mw, const LinkView& link) {
     ready = false;  // an empty program cannot be started
   p.RefreshDone = true;
 
+  const std::string& rawName = mw.run.rawFile.name;
+  const std::string& cycleName = mw.run.cycleFile.name;
   f.Label_Ch1PrgFName.caption =
       FitFileName(mw.host, p.ProgramFileName, kProgramFileLabelWidth, false);
+  f.Label_Ch1RAWFName.caption = FitFileName(mw.host, rawName, ui::kRawFileLabelWidth, true);
+  f.Label_Ch1ClkFName.caption = FitFileName(mw.host, cycleName, ui::kCycleFileLabelWidth, true);
 
   const bool idle = link.connected && link.modeCode == kModeIdle;
   if (idle) {
-    f.Edit_Ch1ClkSt.enabled = true;
+    f.Edit_Ch1ClkSt.enabled = f.Edit_ObjName.enabled = true;
+    f.ComboB_HdClk.enabled = f.ComboB_Ch1RAWPrd.enabled = true;
+    p.RawPeriod = RawPeriodOf(f.ComboB_Ch1RAWPrd);
+    // The cycle file goes with the RAW files chosen after it is ticked.
+    f.CheckB_Ch1ResF.enabled = rawName.empty();
+    f.ComboBCLK.enabled = f.CheckB_Ch1ResF.checked;
     f.B_PrgLoadCh1.enabled = f.B_PrgSaveCh1.enabled = true;
+    f.B_Ch1File.enabled = link.storedRecords == 0;
     f.B_Ch1Stop.enabled = false;
 
     t.Cycles = ValidCycles(f.Edit_Ch1ClkSt.text);
@@ -67,17 +85,20 @@ void RefreshTestProgram(app::MainWindow& mw, const LinkView& link) {
     f.EditdU.font = t.DuCriterion != 0 ? ui::kBlack : ui::kRed;
     if (t.DuCriterion == 0) ready = false;
 
+    if (f.Edit_ObjName.text.empty() || rawName.empty()) ready = false;
+
     f.B_Ch1Start.enabled = ready && link.storedRecords == 0;
   } else {
     // Cycles, DuCriterion and RawPeriod keep their last values.
-    for (ui::Control* c :
-         {static_cast<ui::Control*>(&f.Edit_Ch1ClkSt), static_cast<ui::Control*>(&f.B_PrgLoadCh1),
-          static_cast<ui::Control*>(&f.B_PrgSaveCh1), static_cast<ui::Control*>(&f.EditdU),
-          static_cast<ui::Control*>(&f.ComboBdU), static_cast<ui::Control*>(&f.B_Ch1Start)})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &f.Edit_Ch1ClkSt, &f.Edit_ObjName, &f.ComboBCLK, &f.ComboB_HdClk, &f.ComboB_Ch1RAWPrd,
+             &f.CheckB_Ch1ResF, &f.B_PrgLoadCh1, &f.B_PrgSaveCh1, &f.EditdU, &f.ComboBdU,
+             &f.B_Ch1File, &f.B_Ch1Start})
       c->enabled = false;
   }
   if (!link.connected) f.B_Ch1Stop.enabled = false;
   if (link.connected && link.modeCode != kModeIdle) f.B_Ch1Stop.enabled = true;
+  f.ComboB_TmFrmt.enabled = f.CheckB_RSvLg.enabled = idle;
 }
 
 }  // namespace rod::program

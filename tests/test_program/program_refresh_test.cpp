@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "app/main_window.h"
 #include "device_link/command_frame.h"
 #include "support/fake_host.h"
@@ -13,7 +15,11 @@ namespace {
 
 class ProgramRefresh : public ::testing::Test {
  protected:
-  ProgramRefresh() : mw(host) { Connect(kModeIdle); }
+  ProgramRefresh() : mw(host) {
+    Connect(kModeIdle);
+    mw.form.Edit_ObjName.text = "Ячейка 7";
+    mw.run.rawFile.name = "C:\\Tests\\cell7-00000001.txt";
+  }
   void Connect(std::uint8_t mode) {
     mw.link.connection.connected = true;
     mw.link.status.modeCode = mode;
@@ -136,6 +142,57 @@ TEST_F(ProgramRefresh, DuringATestOnlyStopIsUsable) {
   EXPECT_FALSE(mw.form.B_PrgLoadCh1.enabled);
   EXPECT_EQ(t.Slots[0].Description, "Релаксация 6мин.");  // still follows the controls
   EXPECT_EQ(t.Cycles, 7u);                                // kept during the test
+}
+
+TEST_F(ProgramRefresh, AnObjectNameAndAResultsFileAreNeeded) {
+  Relaxation(0, "5");
+  ASSERT_TRUE(StartEnabled());
+  mw.form.Edit_ObjName.text = "";
+  EXPECT_FALSE(StartEnabled());
+  mw.form.Edit_ObjName.text = "Ячейка 7";
+  mw.run.rawFile.name = "";
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_EQ(mw.form.Label_Ch1RAWFName.caption, "Файл не выбран!");
+  EXPECT_EQ(mw.form.Label_Ch1ClkFName.caption, "Файл не выбран!");
+}
+
+TEST_F(ProgramRefresh, ResultsSavingControlsWhileIdle) {
+  ui::Form& f = mw.form;
+  f.ComboB_Ch1RAWPrd.itemIndex = 5;
+  f.CheckB_Ch1ResF.checked = true;
+  RefreshTestProgram(mw);
+  EXPECT_EQ(mw.program.RawPeriod, 5);
+  EXPECT_FALSE(f.CheckB_Ch1ResF.enabled);  // a RAW file is chosen already
+  EXPECT_TRUE(f.ComboBCLK.enabled);
+  EXPECT_TRUE(f.B_Ch1File.enabled);
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &f.Edit_ObjName, &f.ComboB_HdClk, &f.ComboB_Ch1RAWPrd, &f.ComboB_TmFrmt,
+           &f.CheckB_RSvLg})
+    EXPECT_TRUE(c->enabled);
+
+  mw.run.rawFile.name = "";
+  f.CheckB_Ch1ResF.checked = false;
+  mw.link.status.storedRecords = 3;  // the memory still holds records of the last test
+  RefreshTestProgram(mw);
+  EXPECT_TRUE(f.CheckB_Ch1ResF.enabled);
+  EXPECT_FALSE(f.ComboBCLK.enabled);
+  EXPECT_FALSE(f.B_Ch1File.enabled);
+
+  // Busy: all of them locked, the RAW period as it was sent.
+  Connect(0x48);
+  f.ComboB_Ch1RAWPrd.itemIndex = 7;
+  RefreshTestProgram(mw);
+  EXPECT_EQ(mw.program.RawPeriod, 5);
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &f.Edit_ObjName, &f.ComboB_HdClk, &f.ComboB_Ch1RAWPrd, &f.ComboB_TmFrmt, &f.CheckB_RSvLg,
+           &f.CheckB_Ch1ResF, &f.ComboBCLK, &f.B_Ch1File})
+    EXPECT_FALSE(c->enabled);
+
+  // No selection in the list: the first period rather than an unknown code.
+  Connect(kModeIdle);
+  f.ComboB_Ch1RAWPrd.itemIndex = -1;
+  RefreshTestProgram(mw);
+  EXPECT_EQ(mw.program.RawPeriod, 0);
 }
 
 TEST_F(ProgramRefresh, ProgramFileLabel) {
