@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_program/key_filters.h"
 #include "ui/form.h"
 
 namespace rod::program {
@@ -289,6 +290,21 @@ TEST_F(StepRowEditor, AListTheModeReadsMustHaveASelection) {
   EXPECT_TRUE(Edit());
   Set(StepMode::SweepU, "10", 1, "1", 0, "2", 0);
   EXPECT_FALSE(Edit());
+}
+
+TEST(KeyFilters, DigitsBackspaceAndForValuesPointAndMinus) {
+  for (char32_t key : {U'0', U'5', U'9', char32_t{8}}) {
+    EXPECT_TRUE(Edit_KeyPress(key)) << static_cast<unsigned>(key);
+    EXPECT_TRUE(Edit_KeyPress_PointMns(key)) << static_cast<unsigned>(key);
+  }
+  for (char32_t key : {U'.', U'-'}) {
+    EXPECT_FALSE(Edit_KeyPress(key));
+    EXPECT_TRUE(Edit_KeyPress_PointMns(key));
+  }
+  for (char32_t key : {U',', U'e', U'+', U' ', U'а', char32_t{22}, char32_t{13}}) {
+    EXPECT_FALSE(Edit_KeyPress(key)) << static_cast<unsigned>(key);
+    EXPECT_FALSE(Edit_KeyPress_PointMns(key)) << static_cast<unsigned>(key);
+  }
 }
 
 }  // namespace
