@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "platform/text_file.h"
+#include "run_engine/recovery_file.h"
 #include "run_engine/results_names.h"
 #include "run_engine/run_hooks.h"
 
@@ -25,6 +26,7 @@ void B_Ch1FileClick(app::MainWindow& mw) {
   } else {
     run.cycleFile.name = mw.form.CheckB_Ch1ResF.checked ? CycleFileNameFor(chosen) : "";
     run.rawFile.name = FirstRawFileNameFor(chosen);
+    EndRecovery(run.recovery);  // records from now on belong to the results files
     // The names must outlive the idle status frames before the test starts.
     mw.link.receive.endHoldOff = true;
     const auto existing = platform::ReadTextLines(run.rawFile.name);

@@ -73,6 +73,22 @@ TEST_F(ResultsFileTest, HeldLinesGoToTheFileTheyWereWrittenFor) {
   EXPECT_EQ(Bytes(f.name), "header 2\r\ncycle 2 row\r\n");
 }
 
+TEST_F(ResultsFileTest, AShutFileDoesNotHoldBackTheLinesOfTheFilesAfterIt) {
+  const fs::path sub = dir_ / "share";
+  ResultsFile f;
+  f.name = (sub / "cell-00000001.txt").string();
+  EXPECT_EQ(WriteResultsLine(f, "cycle 1 row"), LineOutcome::kHeldRefused);
+  f.name = Path("cell-00000002.txt");
+  EXPECT_EQ(CreateResultsFile(f, {"header 2"}), LineOutcome::kHeldRefused);  // 1 still waits
+  EXPECT_EQ(WriteResultsLine(f, "cycle 2 row"), LineOutcome::kHeldRefused);
+  EXPECT_EQ(Bytes(f.name), "header 2\r\ncycle 2 row\r\n");
+  EXPECT_EQ(HeldLineCount(f), 1u);
+
+  fs::create_directories(sub);
+  EXPECT_EQ(FlushHeldLines(f), LineOutcome::kWritten);
+  EXPECT_EQ(Bytes((sub / "cell-00000001.txt").string()), "cycle 1 row\r\n");
+}
+
 TEST_F(ResultsFileTest, AFailedWriteClosesTheFileAndKeepsTheLine) {
   ResultsFile f;
   f.name = "/dev/full";  // opens, but every write fails
