@@ -1,16 +1,17 @@
 #include "ui/key_filter.h"
 
+#include "test_program/key_filters.h"
+
 namespace rod::ui {
 
 bool KeyAllowed(KeyFilter filter, char32_t key) {
-  const bool digit = key >= U'0' && key <= U'9';
   switch (filter) {
     case KeyFilter::kNone:
       return true;
     case KeyFilter::kDigits:
-      return digit;
+      return program::Edit_KeyPress(key);
     case KeyFilter::kDigitsPointMinus:
-      return digit || key == U'.' || key == U'-';
+      return program::Edit_KeyPress_PointMns(key);
   }
   return true;
 }
