@@ -74,9 +74,9 @@ class ScriptedSource : public sim::RecordSource {
 class Golden : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rod_golden_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names
+    dir_ = fs::temp_directory_path() / ("rod_golden_" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     mw.run.settingsDirectory = dir_.string();
