@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "app/messages.h"
@@ -107,6 +110,23 @@ int ExpectAckValueMovesOnlyOnConfirmation(const Bytes& stream, const std::vector
 
 class LinkOverTcp : public ::testing::Test {
  protected:
+  // Whatever the run engine writes for the records it takes stays in a directory of the
+  // test's own.
+  void SetUp() override {
+    home = std::filesystem::current_path();
+    work = std::filesystem::temp_directory_path() /
+           ("rod-link-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+  }
+  void TearDown() override {
+    sim.Stop();
+    std::filesystem::current_path(home);
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+  }
+
   void Launch(std::vector<std::string> args) {
     ASSERT_TRUE(sim.Start(ROD_SIM_PATH, args)) << "rod-sim did not start";
     host = std::make_unique<TcpHost>(sim.Port());
@@ -153,6 +173,7 @@ class LinkOverTcp : public ::testing::Test {
   bool Connected() const { return mw->link.connection.connected; }
   bool ConnectTimerOn() const { return mw->timers[app::TimerId::kTimerConnect].enabled; }
 
+  std::filesystem::path home, work;
   testing::SimProcess sim;
   std::unique_ptr<TcpHost> host;
   std::unique_ptr<app::MainWindow> mw;
@@ -171,8 +192,8 @@ TEST_F(LinkOverTcp, AliveAcknowledgedLostWhenStoppedAndBackWhenContinued) {
   }));
 
   const DeviceStatus& st = mw->link.status;
-  EXPECT_GT(st.storedRecords, 0u);  // nothing is taken yet, so the backlog grows
-  EXPECT_EQ(st.peakRecords, st.storedRecords);
+  EXPECT_EQ(st.modeCode, 0x42);  // rod-sim's demo program starts with a charge
+  EXPECT_GE(st.peakRecords, st.storedRecords);
   EXPECT_DOUBLE_EQ(st.operatingHours, 1000 * 0.014913080889);  // rod-sim's start count
   EXPECT_EQ(mw->form.Label_OPERTime.caption, "14.9");
   EXPECT_NEAR(mw->link.receive.lastPeriod, 0.1, 0.0066);
