@@ -170,11 +170,3 @@ TEST_F(WindowTest, AHandlerNeverRunsInsideAnother) {
 
 }  // namespace
 }  // namespace rod::qt
-
-int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName("Dodurivova ROD");
-  rod::qt::ApplyWindowStyle(application);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
