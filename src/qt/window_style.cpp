@@ -8,7 +8,8 @@ namespace rod::qt {
 
 void ApplyWindowStyle(QApplication& application) {
   application.setStyle(QStyleFactory::create("Fusion"));
-  QFont font("DejaVu Sans");
+  // Liberation Sans has the metrics of the narrow sans-serif the layout was drawn for.
+  QFont font("Liberation Sans");
   font.setPixelSize(11);
   application.setFont(font);
   QPalette p = application.palette();

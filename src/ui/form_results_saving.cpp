@@ -38,12 +38,12 @@ void DescribeResultsSaving(Form& f, FormBuilder& b) {
 
   text(f.LabelCh1RAWFile, "LabelCh1RAWFile", 8, kRow2, 56, "Файл RAW:");
   text(f.Label_Ch1RAWFName, "Label_Ch1RAWFName", 66, kRow2, kRawFileLabelWidth, "Не задан!");
-  b.AddButton(f.B_Ch1File, "B_Ch1File", g, {698, kRow2 - 1, 64, 23}, "Файл...");
-  b.AddCheckBox(f.CheckB_Ch1ResF, "CheckB_Ch1ResF", g, {768, kRow2 + 2, 72, 17}, "Файл по ЦЦ",
+  b.AddButton(f.B_Ch1File, "B_Ch1File", g, {666, kRow2 - 1, 64, 23}, "Файл...");
+  b.AddCheckBox(f.CheckB_Ch1ResF, "CheckB_Ch1ResF", g, {740, kRow2 + 2, 100, 17}, "Файл по ЦЦ",
                 false);
 
   text(f.LabelCh1ClkFile, "LabelCh1ClkFile", 8, kRow3, 112, "Сводный файл по ЦЦ:");
-  text(f.Label_Ch1ClkFName, "Label_Ch1ClkFName", 120, kRow3, kCycleFileLabelWidth, "Не задан!");
+  text(f.Label_Ch1ClkFName, "Label_Ch1ClkFName", 126, kRow3, kCycleFileLabelWidth, "Не задан!");
   b.AddComboBox(f.ComboBCLK, "ComboBCLK", g, box(698, kRow3, 142), {"По каждому шагу", "За цикл"},
                 0);
 
