@@ -98,6 +98,7 @@ void Instrument::Store(const Record& record) {
   if (memory_.size() >= config_.memory_capacity) {
     memory_overflowed_ = true;
     ++counters_.records_lost;
+    if (lost_observer_) lost_observer_(counters_.records_lost, record);
     return;
   }
   memory_.push_back(record);
@@ -119,6 +120,7 @@ void Instrument::SendStatus() {
   const StatusFrame frame = BuildStatusFrame(content);
   Emit(frame);
   ++counters_.status_frames_sent;
+  if (source_) source_->OnStatusSent(memory_.size());
 }
 
 void Instrument::SendData() {

@@ -86,6 +86,8 @@ class Instrument {
   void QueueRecord(const Record& record);
   // Called for every record that enters the memory, with its sequence number from 1.
   void SetRecordObserver(RecordObserver observer) { observer_ = std::move(observer); }
+  // Called for every record lost because the memory was full, with the count lost so far.
+  void SetLostObserver(RecordObserver observer) { lost_observer_ = std::move(observer); }
   void SetLog(Log log) { log_ = std::move(log); }
 
   std::size_t StoredRecords() const { return memory_.size(); }
@@ -121,6 +123,7 @@ class Instrument {
   Random random_;
   InboundScanner inbound_;
   RecordObserver observer_;
+  RecordObserver lost_observer_;
   Log log_;
 
   std::int64_t now_ = 0;

@@ -16,6 +16,7 @@
 
 #include "sim/instrument.h"
 #include "sim/options.h"
+#include "sim/program_runner.h"
 #include "sim/recorder.h"
 
 namespace {
@@ -26,6 +27,8 @@ using rod::sim::Instrument;
 // A client that stops reading would otherwise make the queue grow without end.
 constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
 constexpr auto kTick = std::chrono::milliseconds(5);  // as often as the application reads
+// About 50 ms of work: a clock that jumped (the process was stopped) is caught up in slices.
+constexpr std::uint64_t kMaxTicksPerCall = 1 << 20;
 
 class Server {
  public:
@@ -170,6 +173,32 @@ class Server {
   bool writing_ = false;
 };
 
+std::unique_ptr<rod::sim::RecordSource> MakeSource(const rod::sim::SimOptions& options) {
+  using rod::sim::ObjectKind;
+  if (options.object == ObjectKind::kRecorder) {
+    rod::sim::RecorderConfig recorder;
+    recorder.records_per_second = options.records_per_second;
+    return std::make_unique<rod::sim::Recorder>(recorder);
+  }
+  std::unique_ptr<rod::sim::Object> object;
+  switch (options.object) {
+    case ObjectKind::kSupercap:
+      object = std::make_unique<rod::sim::Supercapacitor>(options.supercap);
+      break;
+    case ObjectKind::kResistor:
+      object = std::make_unique<rod::sim::Resistor>(options.resistor);
+      break;
+    default:
+      object = std::make_unique<rod::sim::LiIonCell>(options.liion);
+      break;
+  }
+  rod::sim::RunnerConfig runner;
+  runner.speed = options.speed;
+  runner.change_volts = options.change_mv / 1000;
+  runner.max_ticks_per_call = kMaxTicksPerCall;
+  return std::make_unique<rod::sim::ProgramRunner>(runner, std::move(object));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,12 +235,15 @@ int main(int argc, char** argv) {
   config.status_period_ms = options.status_period_ms;
   config.seed = options.seed;
   config.faults = options.faults;
-  rod::sim::RecorderConfig recorder;
-  recorder.records_per_second = options.records_per_second;
-  Instrument instrument(config, std::make_unique<rod::sim::Recorder>(recorder));
+  Instrument instrument(config, MakeSource(options));
   if (truth_file.is_open()) {
     instrument.SetRecordObserver([&truth_file](std::uint64_t sequence, const rod::sim::Record& r) {
       truth_file << rod::sim::TruthLine(sequence, r) << '\n';
+    });
+    // Records the full memory could not take never reach the application; they are written
+    // as comments, so the file still shows every record the instrument produced.
+    instrument.SetLostObserver([&truth_file](std::uint64_t, const rod::sim::Record& r) {
+      truth_file << "# lost " << rod::sim::TruthLine(0, r) << '\n';
     });
   }
   instrument.SetLog([](const std::string& text) { std::cerr << "rod-sim: " << text << "\n"; });

@@ -1,5 +1,9 @@
 #include "sim/options.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 #include "base/number_text.h"
 
 namespace rod::sim {
@@ -13,20 +17,111 @@ std::optional<std::int64_t> Whole(std::string_view text, std::int64_t low, std::
   return value;
 }
 
+std::optional<double> Real(std::string_view text, double low, double high) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ') return std::nullopt;
+  const std::optional<double> value = ParseNumber(text);
+  if (!value || !(*value >= low && *value <= high)) return std::nullopt;
+  return value;
+}
+
+// The options that belong to one object, and the objects they belong to.
+const std::map<std::string_view, std::set<ObjectKind>>& ObjectOptions() {
+  static const std::map<std::string_view, std::set<ObjectKind>> options = {
+      {"--capacity-mah", {ObjectKind::kLiIon}},
+      {"--soc", {ObjectKind::kLiIon}},
+      {"--esr", {ObjectKind::kLiIon, ObjectKind::kSupercap}},
+      {"--capacitance", {ObjectKind::kSupercap}},
+      {"--leakage-ohm", {ObjectKind::kSupercap}},
+      {"--volts", {ObjectKind::kSupercap}},
+      {"--resistance", {ObjectKind::kResistor}},
+      {"--records-per-second", {ObjectKind::kRecorder}},
+  };
+  return options;
+}
+
+// A real-valued option: its limits and where it goes.
+struct RealOption {
+  double low;
+  double high;
+  const char* range_text;
+};
+
+const std::map<std::string_view, RealOption>& RealOptions() {
+  static const std::map<std::string_view, RealOption> options = {
+      {"--speed", {1, 10000, "1..10000"}},
+      {"--change-mv", {0.1, 1000, "0.1..1000 mV"}},
+      {"--capacity-mah", {1, 1000000, "1..1000000 mAh"}},
+      {"--soc", {0, 1, "0..1"}},
+      {"--esr", {0.0001, 1000, "0.0001..1000 ohm"}},
+      {"--capacitance", {0.001, 100000, "0.001..100000 F"}},
+      {"--leakage-ohm", {1, 1e12, "1..1e12 ohm"}},
+      {"--volts", {-4.5, 4.5, "-4.5..4.5 V"}},
+      {"--resistance", {0.01, 1e7, "0.01..1e7 ohm"}},
+  };
+  return options;
+}
+
+void SetReal(SimOptions& options, std::string_view name, double value) {
+  if (name == "--speed") options.speed = value;
+  if (name == "--change-mv") options.change_mv = value;
+  if (name == "--capacity-mah") options.liion.capacity_mah = value;
+  if (name == "--soc") options.liion.state_of_charge = value;
+  if (name == "--esr") {
+    options.liion.series_ohms = value;
+    options.supercap.esr_ohms = value;
+  }
+  if (name == "--capacitance") options.supercap.farads = value;
+  if (name == "--leakage-ohm") options.supercap.leakage_ohms = value;
+  if (name == "--volts") options.supercap.volts = value;
+  if (name == "--resistance") options.resistor.ohms = value;
+}
+
+std::optional<ObjectKind> ObjectNamed(std::string_view text) {
+  if (text == "liion") return ObjectKind::kLiIon;
+  if (text == "supercap") return ObjectKind::kSupercap;
+  if (text == "resistor") return ObjectKind::kResistor;
+  if (text == "recorder") return ObjectKind::kRecorder;
+  return std::nullopt;
+}
+
+std::string_view ObjectName(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::kLiIon:
+      return "liion";
+    case ObjectKind::kSupercap:
+      return "supercap";
+    case ObjectKind::kResistor:
+      return "resistor";
+    case ObjectKind::kRecorder:
+      return "recorder";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string Usage() {
-  return "usage: rod-sim [--bind ADDR] [--port N] [--status-period MS] [--records-per-second N]\n"
-         "               [--faults LIST] [--truth FILE] [--seed N]\n"
-         "The virtual ZEMBA instrument: serves one application at a time over TCP.\n"
+  return "usage: rod-sim [--bind ADDR] [--port N] [--object liion|supercap|resistor|recorder]\n"
+         "               [--speed X] [--faults LIST] [--truth FILE] [--seed N] [object options]\n"
+         "The virtual ZEMBA instrument: serves one application at a time over TCP and runs the\n"
+         "test programs it is sent on a model of the object on its terminals.\n"
          "  --bind ADDR              IP address to listen on (default 127.0.0.1)\n"
          "  --port N                 TCP port (default 5003)\n"
+         "  --object KIND            liion (default), supercap, resistor: idle until a start\n"
+         "                           command; recorder: the demo source, records at once\n"
+         "  --speed X                simulation time runs X times the clock, 1..10000 (default 1)\n"
+         "  --change-mv MV           RAW period \"По изм.\": a record per MV of change (default "
+         "1)\n"
          "  --status-period MS       StatusFrame period in ms, 10..60000 (default 200)\n"
-         "  --records-per-second N   records the demo recorder takes, 0..1000 (default 10)\n"
          "  --faults LIST            comma list of split, garbage, sums, drop=SECONDS\n"
-         "  --truth FILE             write every record stored, one a line\n"
+         "  --truth FILE             write every record produced, one a line\n"
          "  --seed N                 seed of the fault randomness (default 1)\n"
-         "  --help                   this text\n";
+         "  --help                   this text\n"
+         "Li-ion cell:     --capacity-mah MAH (2000), --soc 0..1 (0.5), --esr OHM (0.05)\n"
+         "Supercapacitor:  --capacitance F (10), --esr OHM (0.05), --leakage-ohm OHM (50000),\n"
+         "                 --volts V (0, the voltage at the start)\n"
+         "Resistor:        --resistance OHM (10)\n"
+         "Demo recorder:   --records-per-second N, 0..1000 (10; alone, it chooses the recorder)\n";
 }
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {
@@ -36,6 +131,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     result.error = std::move(text);
     return result;
   };
+  bool object_given = false;
+  std::vector<std::string_view> object_options;  // given, in order
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string_view> value;
@@ -49,16 +146,32 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.help = true;
       continue;
     }
-    const bool known = name == "--bind" || name == "--port" || name == "--status-period" ||
+    const bool real = RealOptions().contains(name);
+    const bool known = real || name == "--bind" || name == "--port" || name == "--status-period" ||
                        name == "--records-per-second" || name == "--faults" || name == "--truth" ||
-                       name == "--seed";
+                       name == "--seed" || name == "--object";
     if (!known) return fail("unknown option '" + std::string(name) + "'");
     if (!value) {
       if (i + 1 >= args.size()) return fail("option " + std::string(name) + " needs a value");
       value = args[++i];
     }
     const std::string text(*value);
-    if (name == "--bind") {
+    if (ObjectOptions().contains(name)) object_options.push_back(name);
+    if (real) {
+      const RealOption& limits = RealOptions().at(name);
+      const auto number = Real(text, limits.low, limits.high);
+      if (!number) {
+        return fail("bad value '" + text + "' for " + std::string(name) + ": give " +
+                    limits.range_text);
+      }
+      SetReal(options, name, *number);
+    } else if (name == "--object") {
+      const auto kind = ObjectNamed(text);
+      if (!kind)
+        return fail("unknown object '" + text + "': use liion, supercap, resistor, recorder");
+      options.object = *kind;
+      object_given = true;
+    } else if (name == "--bind") {
       if (text.empty()) return fail("option --bind needs an address");
       options.bind = text;
     } else if (name == "--port") {
@@ -85,6 +198,18 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       const auto seed = Whole(text, 0, INT64_MAX);
       if (!seed) return fail("bad seed '" + text + "': give a whole number 0 or above");
       options.seed = static_cast<std::uint64_t>(*seed);
+    }
+  }
+  // The demo recorder's rate alone asks for the demo recorder.
+  if (!object_given) {
+    for (std::string_view name : object_options) {
+      if (name == "--records-per-second") options.object = ObjectKind::kRecorder;
+    }
+  }
+  for (std::string_view name : object_options) {
+    if (!ObjectOptions().at(name).contains(options.object)) {
+      return fail("option " + std::string(name) + " does not apply to --object " +
+                  std::string(ObjectName(options.object)));
     }
   }
   result.options = options;

@@ -4,6 +4,7 @@
 // source produces; a program runner on a model of a cell can replace the demo recorder
 // without touching the link side.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,8 @@ class RecordSource {
   virtual LiveValues Live() const = 0;
   // A CommandFrame whose sums were right (512 bytes). The demo recorder ignores it.
   virtual void OnCommand(std::span<const std::uint8_t> frame) { (void)frame; }
+  // A StatusFrame showing Live() has just been sent, with `stored_records` in the memory.
+  virtual void OnStatusSent(std::size_t stored_records) { (void)stored_records; }
 };
 
 }  // namespace rod::sim
