@@ -36,6 +36,36 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(all.options->truth_path, "t.txt");
   EXPECT_EQ(all.options->seed, 99u);
   EXPECT_TRUE(Parse({"--help"}).options->help);
+  EXPECT_EQ(none.options->object, ObjectKind::kLiIon);
+  EXPECT_EQ(none.options->speed, 1.0);
+  EXPECT_EQ(none.options->change_mv, 1.0);
+  EXPECT_EQ(all.options->object, ObjectKind::kRecorder);  // chosen by the recorder's rate
+}
+
+TEST(Options, ObjectsAndTheirParameters) {
+  const ParsedOptions cell = Parse({"--object", "liion", "--capacity-mah=650", "--soc", "0.2",
+                                    "--esr", "0.08", "--speed", "2500.5", "--change-mv", "5"});
+  ASSERT_TRUE(cell.options) << cell.error;
+  EXPECT_EQ(cell.options->object, ObjectKind::kLiIon);
+  EXPECT_EQ(cell.options->liion.capacity_mah, 650);
+  EXPECT_EQ(cell.options->liion.state_of_charge, 0.2);
+  EXPECT_EQ(cell.options->liion.series_ohms, 0.08);
+  EXPECT_EQ(cell.options->speed, 2500.5);
+  EXPECT_EQ(cell.options->change_mv, 5);
+
+  const ParsedOptions cap = Parse({"--capacitance", "2.5", "--leakage-ohm", "1e5", "--volts", "-1",
+                                   "--esr", "0.02", "--object", "supercap"});
+  ASSERT_TRUE(cap.options) << cap.error;
+  EXPECT_EQ(cap.options->object, ObjectKind::kSupercap);
+  EXPECT_EQ(cap.options->supercap.farads, 2.5);
+  EXPECT_EQ(cap.options->supercap.leakage_ohms, 1e5);
+  EXPECT_EQ(cap.options->supercap.volts, -1);
+  EXPECT_EQ(cap.options->supercap.esr_ohms, 0.02);
+
+  const ParsedOptions resistor = Parse({"--object=resistor", "--resistance", "4.7"});
+  ASSERT_TRUE(resistor.options) << resistor.error;
+  EXPECT_EQ(resistor.options->resistor.ohms, 4.7);
+  EXPECT_EQ(Parse({"--object", "recorder"}).options->object, ObjectKind::kRecorder);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -52,6 +82,15 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {"5003"},
       {"--help=yes"},
       {"--truth="},
+      {"--object", "battery"},
+      {"--speed", "0.5"},
+      {"--speed", "20000"},
+      {"--speed", "fast"},
+      {"--soc", "1.5"},
+      {"--resistance", "0"},
+      {"--capacitance", "10"},                             // not for the Li-ion cell
+      {"--object", "resistor", "--esr", "0.1"},            // not for a resistor
+      {"--object", "liion", "--records-per-second", "5"},  // only the demo recorder's
   };
   for (const auto& args : bad) {
     const ParsedOptions parsed = Parse(args);
@@ -60,6 +99,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
   }
   EXPECT_NE(Parse({"--port", "0"}).error.find("port"), std::string::npos);
   EXPECT_NE(Usage().find("--records-per-second"), std::string::npos);
+  EXPECT_NE(Parse({"--capacitance", "10"}).error.find("--object liion"), std::string::npos);
 }
 
 }  // namespace
