@@ -35,6 +35,7 @@ void StoreStatusPeriod(ReceiveState& rx, DeviceStatus& st, std::uint64_t clock) 
   // the average climbs over the first 32 frames.
   rx.periodIndex = static_cast<std::uint8_t>((rx.periodIndex + 1) % rx.periodRing.size());
   rx.periodRing[rx.periodIndex] = rx.lastPeriod;
+  // Summed in double, the 32 singles add without loss; the mean is rounded once to single.
   double sum = 0;
   for (float p : rx.periodRing)
     sum += p;
@@ -56,30 +57,40 @@ void ReceiveTick(app::MainWindow& mw) {
   ReceiveState& rx = mw.link.receive;
   platform::ClientSocket& socket = mw.host.Socket();
 
+  // The bytes are worked on outside the state, so a handler below that closes the link
+  // cannot pull them away under the scan.
+  std::vector<std::uint8_t> bytes;
+  bytes.swap(rx.pending);
+  const std::size_t kept = bytes.size();
+  bytes.resize(kept + kReadSize);
+  const std::size_t got = socket.Read(std::span(bytes).subspan(kept, kReadSize));
+  bytes.resize(kept + got);
   // Read first: the read may finish a connect and so start a new connection.
-  const std::size_t kept = rx.pending.size();
-  rx.pending.resize(kept + kReadSize);
-  const std::size_t got = socket.Read(std::span(rx.pending).subspan(kept, kReadSize));
-  rx.pending.resize(kept + got);
-  if (socket.ConnectionNumber() != rx.pendingConnection) {
+  const std::uint64_t connection = socket.ConnectionNumber();
+  if (connection != rx.pendingConnection) {
     // A partial frame of an earlier connection is never completed by this one's bytes.
-    rx.pending.erase(rx.pending.begin(), rx.pending.begin() + static_cast<std::ptrdiff_t>(kept));
-    rx.pendingConnection = socket.ConnectionNumber();
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+    rx.pendingConnection = connection;
   }
-  if (got == 0) return;  // nothing new: the kept bytes were scanned already
 
-  const ScanResult scan = ScanFrames(rx.pending);
-  for (const ScannedFrame& f : scan.frames) {
-    const auto frame = std::span<const std::uint8_t>(rx.pending).subspan(f.offset, f.length);
-    if (f.kind == FrameKind::kStatus)
-      HandleStatusFrame(mw, frame);
-    else
-      HandleDataFrame(mw, frame);
-    MarkLinkAlive(mw);
-    SendAck(mw, rx.ackValue);
+  std::size_t consumed = 0;
+  if (got > 0) {  // otherwise the kept bytes were scanned already
+    const ScanResult scan = ScanFrames(bytes);
+    for (const ScannedFrame& f : scan.frames) {
+      const auto frame = std::span<const std::uint8_t>(bytes).subspan(f.offset, f.length);
+      if (f.kind == FrameKind::kStatus)
+        HandleStatusFrame(mw, frame);
+      else
+        HandleDataFrame(mw, frame);
+      MarkLinkAlive(mw);
+      SendAck(mw, rx.ackValue);
+    }
+    consumed = scan.consumed;
   }
-  rx.pending.erase(rx.pending.begin(),
-                   rx.pending.begin() + static_cast<std::ptrdiff_t>(scan.consumed));
+  // The start of an unfinished frame waits for the next read of the same connection.
+  if (socket.ConnectionNumber() != connection || !socket.IsOpen()) return;
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(consumed));
+  rx.pending.swap(bytes);
 }
 
 void HandleStatusFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame) {
