@@ -38,14 +38,20 @@ void LiIonCell::Advance(double amperes, double seconds) {
   soc_ += amperes * seconds / (3.6 * config_.capacity_mah);
   // The RC pair relaxes toward I x R1 with its time constant; exact for a current held over
   // the step.
-  const double decay = -std::expm1(-seconds / (config_.rc_ohms * config_.rc_farads));
-  rc_volts_ += (amperes * config_.rc_ohms - rc_volts_) * decay;
+  if (seconds != decay_seconds_) {
+    decay_seconds_ = seconds;
+    decay_ = -std::expm1(-seconds / (config_.rc_ohms * config_.rc_farads));
+  }
+  rc_volts_ += (amperes * config_.rc_ohms - rc_volts_) * decay_;
 }
 
 void Supercapacitor::Advance(double amperes, double seconds) {
   // C dV/dt = I - V / R_leak, solved exactly for a current held over the step.
-  const double decay = -std::expm1(-seconds / (config_.leakage_ohms * config_.farads));
-  volts_ += (amperes * config_.leakage_ohms - volts_) * decay;
+  if (seconds != decay_seconds_) {
+    decay_seconds_ = seconds;
+    decay_ = -std::expm1(-seconds / (config_.leakage_ohms * config_.farads));
+  }
+  volts_ += (amperes * config_.leakage_ohms - volts_) * decay_;
 }
 
 }  // namespace rod::sim

@@ -56,6 +56,8 @@ class LiIonCell : public Object {
   LiIonConfig config_;
   double soc_;
   double rc_volts_ = 0;
+  double decay_seconds_ = 0;  // the time step the decay below is for
+  double decay_ = 0;
 };
 
 class Supercapacitor : public Object {
@@ -68,6 +70,8 @@ class Supercapacitor : public Object {
  private:
   SupercapConfig config_;
   double volts_;
+  double decay_seconds_ = 0;
+  double decay_ = 0;
 };
 
 class Resistor : public Object {
