@@ -15,9 +15,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"monitor", "monitor ADDRESS [--seconds N]", &rod::cli::RunMonitor},
+    {"monitor", "monitor ADDRESS[:PORT] [--seconds N]", &rod::cli::RunMonitor},
     {"frame", "frame PROGRAM.prg [--command start|stop] [--cycles N] [--raw-period N]",
      &rod::cli::RunFrame},
+    {"test",
+     "test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME [options]"
+     " (rod-run test --help)",
+     &rod::cli::RunTest},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,4 +1,4 @@
-// rod-run monitor ADDRESS [--seconds N]: connects as the operator's "Подключиться" does and
+// rod-run monitor ADDRESS[:PORT] [--seconds N]: connects as the operator's "Подключиться" does and
 // prints, once a second, what the control panel and the memory group show.
 
 #include <csignal>
@@ -38,7 +38,7 @@ std::string StatusLine(const app::MainWindow& mw, std::int64_t seconds) {
 }
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "rod-run monitor: %s\nusage: rod-run monitor ADDRESS [--seconds N]\n",
+  std::fprintf(stderr, "rod-run monitor: %s\nusage: rod-run monitor ADDRESS[:PORT] [--seconds N]\n",
                problem);
   return 2;
 }
@@ -63,10 +63,13 @@ int RunMonitor(const std::vector<std::string>& args) {
     }
   }
   if (address.empty()) return Usage("the instrument's address is missing");
+  std::uint16_t port = 0;
+  if (!SplitAddress(address, address, port)) return Usage("the address is ADDRESS or ADDRESS:PORT");
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   CliHost host;
+  host.Redirect().port = port;
   app::MainWindow mw(host);
   app::StartUp(mw);
   RealtimeLoop loop(mw, [](const std::string& text) { std::printf("%s\n", text.c_str()); });

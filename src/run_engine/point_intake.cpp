@@ -88,6 +88,7 @@ bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
 
   ackValue = frameWord;
   intake.previousTime = seconds;
+  ++run.pointsTaken;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // hand, the pending termination line, and the recovery file for records that arrive while no
 // results files are set. The settings file saves and restores the parts marked so.
 
+#include <cstdint>
 #include <string>
 
 #include "run_engine/intake_rules.h"
@@ -32,6 +33,8 @@ struct RunEngine {
   bool save = true;             // Save: the save decision for the cycle of the point in hand
   std::string terminationLine;  // saved: written and cleared at the end of the test
   RecoveryState recovery;
+  // Points that became RAW rows since the application started (for progress displays).
+  std::uint64_t pointsTaken = 0;
   // Where recovery files and, as a last resort, the held lines of results files go: the
   // directory of the settings file. Empty: the working directory.
   std::string settingsDirectory;
