@@ -94,6 +94,8 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
     case StepMode::kRecorderU:
       return 0;
   }
+  // A sweep from "no load" (a conductance count of 0) has no defined way between its ends.
+  if (!std::isfinite(amperes)) amperes = 0;
   // The CC set point is used as sent (its count may pass full scale a little); the others are
   // held to the range.
   const bool constant_current =

@@ -149,6 +149,23 @@ TEST(ProgramRun, FramesWithBadSumsAndUnknownCommandsAreIgnored) {
   EXPECT_EQ(runner.CommandsIgnored(), 2u);
 }
 
+TEST(ProgramRun, ValuesTheEditorNeverSendsLeaveTheObjectSound) {
+  // A resistance sweep from a conductance count of 0 (no load), a CR step with no load, and a
+  // slot of mode 15 (skipped).
+  Program program;
+  program.Step(1) = testing::Slot{12, testing::Ticks(2), 0x0000, testing::SweepLoad(10, 0), 0};
+  program.Step(2) = testing::Slot{6, 0x3000, testing::Fine(1.0), testing::Ticks(2), 0};
+  program.Step(3) = testing::Slot{15, 1, 2, 3, 4};
+  const ProgramRun run = RunProgram(program, Cap(2), 10);
+  ASSERT_EQ(Steps(run.records),
+            (std::vector<std::pair<std::uint32_t, std::uint8_t>>{{1, 88}, {1, 76}, {1, 2}}));
+  for (const Record& r : run.records) {
+    EXPECT_NEAR(testing::Volts(r), 2.0, 0.001);
+    EXPECT_EQ(r.current & 0x1FFF, 0);
+  }
+  EXPECT_NEAR(run.runner->TheObject().Emf(), 2.0, 1e-9);
+}
+
 TEST(ProgramRun, CalibrationStepsShowAsTheModeCode) {
   RunnerConfig config;
   ProgramRunner runner(config, Cap(1));
