@@ -1,6 +1,5 @@
 #include "cli/cli_host.h"
 
-#include "base/number_text.h"
 #include "platform/local_address.h"
 
 namespace rod::cli {
@@ -13,17 +12,6 @@ std::string Pop(std::deque<std::string>& answers) {
   return answer;
 }
 }  // namespace
-
-bool SplitAddress(std::string text, std::string& address, std::uint16_t& port) {
-  const auto colon = text.rfind(':');
-  port = 0;
-  address = text.substr(0, colon);
-  if (colon == std::string::npos) return !address.empty();
-  const auto n = ParseInteger(text.substr(colon + 1));
-  if (!n || *n < 1 || *n > 65535) return false;
-  port = static_cast<std::uint16_t>(*n);
-  return !address.empty();
-}
 
 platform::DateTimeTexts CliHost::Now() {
   return platform::LocalDateTimeNow();

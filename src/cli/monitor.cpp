@@ -64,7 +64,8 @@ int RunMonitor(const std::vector<std::string>& args) {
   }
   if (address.empty()) return Usage("the instrument's address is missing");
   std::uint16_t port = 0;
-  if (!SplitAddress(address, address, port)) return Usage("the address is ADDRESS or ADDRESS:PORT");
+  if (!platform::SplitAddress(address, address, port))
+    return Usage("the address is ADDRESS or ADDRESS:PORT");
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

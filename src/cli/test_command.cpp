@@ -110,7 +110,7 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (o.address.empty()) {
-      if (!SplitAddress(a, o.address, o.port))
+      if (!platform::SplitAddress(a, o.address, o.port))
         return Usage("the address is ADDRESS or ADDRESS:PORT");
     } else {
       return Usage("one address only");

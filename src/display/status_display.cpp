@@ -2,6 +2,8 @@
 #include "app/timer_handlers.h"
 #include "base/number_text.h"
 #include "display/mode_display.h"
+#include "run_engine/field_formats.h"
+#include "run_engine/results_header.h"
 #include "test_program/program_refresh.h"
 
 namespace rod::app {
@@ -100,6 +102,16 @@ void ShowControlPanel(MainWindow& mw, bool connected) {
   f.LabelCh1ESR.caption = connected && st.esr > kEsrFloor ? " " + Fixed(st.esr, 3) + " Ом" : " ?";
 }
 
+// The column headers above the results memos follow the time format of the files being
+// written; a format that matches no row leaves them as they are.
+void ShowResultsHeaders(MainWindow& mw) {
+  ui::Form& f = mw.form;
+  const auto format = engine::TimeFormatFromText(f.ComboB_TmFrmt.Text());
+  if (!format) return;
+  f.Label_RAWNm.caption = engine::RawColumnHeader(*format);
+  f.Label_CLKNm.caption = engine::CycleColumnHeader(*format);
+}
+
 }  // namespace
 
 // The display tick: the one place where the window is brought up to date from the state, in
@@ -113,6 +125,7 @@ void TimerRdrTimer(MainWindow& mw) {
   ShowControlPanel(mw, connected);
   program::RefreshTestProgram(mw);
   f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
+  ShowResultsHeaders(mw);
   f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
 }
 

@@ -5,10 +5,14 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <clocale>
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "qt/demo_operator.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
 #include "qt/window_style.h"
@@ -21,6 +25,20 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   rod::qt::ApplyWindowStyle(application);
 
+  // Options only for demonstrations: an operator's first actions, scripted.
+  rod::qt::DemoOptions demo;
+  std::string error;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!rod::qt::ParseDemoOptions(args, demo, error)) {
+    std::fprintf(
+        stderr,
+        "rod: %s\nusage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results "
+        "R.txt] [--object NAME] [--cycles N] [--raw-period INDEX] [--start]] [--screenshot "
+        "FILE --quit-after SECONDS]\n",
+        error.c_str());
+    return 2;
+  }
+
   try {
     rod::qt::QtHost host;
     rod::app::MainWindow mw(host);
@@ -30,6 +48,7 @@ int main(int argc, char** argv) {
     rod::qt::CentreOnScreen(window);
     window.SyncAll();
     window.show();
+    rod::qt::DemoOperator demoOperator(demo, window, host, mw);
     return application.exec();
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, "Dodurivova ROD", QString::fromUtf8(e.what()));

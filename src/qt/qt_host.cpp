@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -33,7 +34,17 @@ std::string WithExtension(QString path, const std::string& extension) {
 }
 }  // namespace
 
+namespace {
+bool PopScripted(std::deque<std::string>& answers, std::string& out) {
+  if (answers.empty()) return false;
+  out = std::move(answers.front());
+  answers.pop_front();
+  return true;
+}
+}  // namespace
+
 std::string QtHost::OpenFileDialog(const app::FileDialogRequest& r) {
+  if (std::string scripted; PopScripted(scriptedOpenAnswers, scripted)) return scripted;
   const QString path =
       QFileDialog::getOpenFileName(parent_, QString::fromStdString(r.title),
                                    QString::fromStdString(r.initialPath), QtFilter(r.filter));
@@ -41,6 +52,7 @@ std::string QtHost::OpenFileDialog(const app::FileDialogRequest& r) {
 }
 
 std::string QtHost::SaveFileDialog(const app::FileDialogRequest& r) {
+  if (std::string scripted; PopScripted(scriptedSaveAnswers, scripted)) return scripted;
   const QString path =
       QFileDialog::getSaveFileName(parent_, QString::fromStdString(r.title),
                                    QString::fromStdString(r.initialPath), QtFilter(r.filter));

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include <deque>
 #include "app/host.h"
-#include "platform/asio_client_socket.h"
+
+#include "platform/redirecting_socket.h"
 
 namespace rod::qt {
 
@@ -20,9 +22,13 @@ class QtHost : public app::Host {
   int TextWidth(std::string_view text) override;
   std::string LocalAddress() override;
   platform::ClientSocket& Socket() override { return socket_; }
+  platform::RedirectingSocket& Redirect() { return socket_; }
+
+  // Answers given in place of the next file dialogs (the demo's scripted operator).
+  std::deque<std::string> scriptedOpenAnswers, scriptedSaveAnswers;
 
  private:
-  platform::AsioClientSocket socket_;
+  platform::RedirectingSocket socket_;
   QWidget* parent_ = nullptr;
   std::string localAddress_;
   bool addressKnown_ = false;

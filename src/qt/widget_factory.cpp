@@ -32,6 +32,13 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// Results rows are columns of characters: memo and header share one fixed-pitch font.
+QFont FixedPitchFont(const QWidget* parent) {
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (parent->font().pixelSize() > 0) mono.setPixelSize(parent->font().pixelSize() + 1);
+  return mono;
+}
+
 QCustomPlot* CreateChart(QWidget* parent) {
   auto* plot = new QCustomPlot(parent);
   plot->setBackground(QBrush(QColor(255, 255, 255)));
@@ -50,9 +57,10 @@ CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
   CreatedWidget made;
   made.widget = std::visit(
       Overloaded{
-          [&](ui::Label*) -> QWidget* {
+          [&](ui::Label* l) -> QWidget* {
             auto* w = new QLabel(parent);
             w->setTextFormat(Qt::PlainText);
+            if (l->fixedPitch) w->setFont(FixedPitchFont(parent));
             return w;
           },
           [&](ui::Edit*) -> QWidget* { return new QLineEdit(parent); },

@@ -40,7 +40,8 @@ struct Label : Control {
   std::string caption;
   Colour font = kBlack;
   bool bold = false;
-  int fontPixels = 0;  // 0: the window's font size
+  int fontPixels = 0;       // 0: the window's font size
+  bool fixedPitch = false;  // column headers above fixed-pitch memos
   friend bool operator==(const Label&, const Label&) = default;
 };
 

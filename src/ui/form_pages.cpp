@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include "run_engine/results_header.h"
+
 namespace rod::ui {
 
 // Geometry at the initial window size (880 x 621: PageControl 864 x 519); FormResize moves
@@ -38,10 +40,17 @@ void DescribeChartsPage(Form& f, FormBuilder& b) {
 
 void DescribeResultsPage(Form& f, FormBuilder& b) {
   const std::string page = "TabSheet5";
-  for (Label* header : {&f.Label_RAWNm, &f.Label_CLKNm})
+  for (Label* header : {&f.Label_RAWNm, &f.Label_CLKNm}) {
     header->font = kNavy;
-  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {6, 4, 830, 14}, "");
-  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {26, 4, 830, 14}, "").visible = false;
+    header->fixedPitch = true;
+  }
+  // The headers of the files written with the time as "ЧЧЧ:ММ:СС.0" until the display tick
+  // shows those of the chosen format.
+  const std::string_view rawHeader = engine::RawColumnHeader(engine::TimeFormat::kHms);
+  const std::string_view cycleHeader = engine::CycleColumnHeader(engine::TimeFormat::kHms);
+  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {9, 4, 826, 14}, std::string(rawHeader));
+  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {29, 4, 826, 14}, std::string(cycleHeader))
+      .visible = false;
   for (Memo* memo : {&f.Memo_Ch1RAWRz, &f.Memo_Ch1ClkRz})
     memo->fixedPitch = true;
   b.AddMemo(f.Memo_Ch1RAWRz, "Memo_Ch1RAWRz", page, {4, 20, 830, 460});

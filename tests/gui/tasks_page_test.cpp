@@ -14,9 +14,11 @@
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/timer_handlers.h"
+#include "platform/text_file.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
 #include "qt/window_style.h"
+#include "test_program/program_file.h"
 
 namespace rod::qt {
 namespace {
@@ -116,6 +118,16 @@ TEST_F(TasksPageTest, RowsShowTheirModesControlsAndAWrongEntryTurnsRed) {
 
   QDir().mkpath(ROD_SCREENSHOT_DIR);
   EXPECT_TRUE(window->grab().save(QString(ROD_SCREENSHOT_DIR) + "/tasks-program.png"));
+
+  // The program as the application writes it ("Сохранить..."), three cycles: the example
+  // program of the demo is this file.
+  mw.form.Edit_Ch1ClkSt.text = "3";
+  const auto lines = program::ProgramFileLines(mw.form);
+  ASSERT_TRUE(platform::WriteTextLines(ROD_SCREENSHOT_DIR "/liion-cycle.prg", lines));
+  ui::Form reloaded;
+  const auto description = ui::DescribeForm(reloaded);
+  EXPECT_EQ(program::ApplyProgramFileLines(reloaded, lines), lines.size());
+  EXPECT_EQ(program::ProgramFileLines(reloaded), lines);
 
   // 5 V is beyond what the instrument can hold: red, and "Пуск" stays disabled.
   mw.form.StepRows[2].EditPrm1.text = "5";
