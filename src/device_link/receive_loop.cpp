@@ -13,15 +13,6 @@ namespace rod::link {
 
 namespace {
 
-// Edit_ObjName belongs to the results-saving group; it is reached by its name so that the
-// end of a test clears it whichever of the two is built first.
-ui::Edit* ObjectNameEdit(app::MainWindow& mw) {
-  const ui::FormEntry* entry = mw.description.Find("Edit_ObjName");
-  if (entry == nullptr) return nullptr;
-  ui::Edit* const* edit = std::get_if<ui::Edit*>(&entry->control);
-  return edit != nullptr ? *edit : nullptr;
-}
-
 constexpr std::size_t kTagOffset = 497;
 constexpr std::size_t kAckWordOffset = 500;
 
@@ -155,7 +146,7 @@ void EndOfTest(app::MainWindow& mw) {
   ReceiveState& rx = mw.link.receive;
   EndOfTestFiles(mw);
   if (rx.objectNamePending) {
-    if (ui::Edit* name = ObjectNameEdit(mw)) name->text.clear();
+    mw.form.Edit_ObjName.text.clear();
     mw.shell.chartObjectName.clear();
     mw.shell.analysisObjectName.clear();
   }
