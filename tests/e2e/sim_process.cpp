@@ -83,6 +83,7 @@ bool SimProcess::StartOn(const std::string& executable, const std::vector<std::s
     if (n <= 0) break;
     said.append(buffer, static_cast<std::size_t>(n));
     if (said.find("listening on") != std::string::npos) {
+      output_ = said;
       // Keep its later output from filling the pipe and blocking it.
       ::fcntl(stderrFd_, F_SETFL, ::fcntl(stderrFd_, F_GETFL) | O_NONBLOCK);
       return true;
@@ -94,8 +95,8 @@ bool SimProcess::StartOn(const std::string& executable, const std::vector<std::s
 
 void SimProcess::DrainOutput() {
   char buffer[4096];
-  while (stderrFd_ >= 0 && ::read(stderrFd_, buffer, sizeof buffer) > 0) {
-  }
+  for (ssize_t n; stderrFd_ >= 0 && (n = ::read(stderrFd_, buffer, sizeof buffer)) > 0;)
+    output_.append(buffer, static_cast<std::size_t>(n));
 }
 
 void SimProcess::Pause() {

@@ -25,8 +25,10 @@ class SimProcess {
   void Pause();   // SIGSTOP: the process freezes, its connections stay open
   void Resume();  // SIGCONT
   void Stop();
-  // Reads and forgets what it wrote to stderr since, so its pipe never fills.
+  // Reads what it wrote to stderr since, so its pipe never fills.
   void DrainOutput();
+  // Everything read from its stderr so far.
+  const std::string& Output() const { return output_; }
 
  private:
   bool StartOn(const std::string& executable, const std::vector<std::string>& args,
@@ -34,6 +36,7 @@ class SimProcess {
   pid_t pid_ = -1;
   int stderrFd_ = -1;
   std::uint16_t port_ = 0;
+  std::string output_;
 };
 
 // A loopback port that nothing listens on right now.
