@@ -73,6 +73,7 @@ int RunMonitor(const std::vector<std::string>& args) {
   host.Redirect().port = port;
   app::MainWindow mw(host);
   app::StartUp(mw);
+  mw.link.observeOnly = true;  // a monitor must not drain the instrument's memory
   RealtimeLoop loop(mw, [](const std::string& text) { std::printf("%s\n", text.c_str()); });
   loop.Event([&](app::MainWindow& w) {
     w.form.Edit_Server_IP.text = address;

@@ -63,6 +63,9 @@ struct DeviceLink {
   DeviceStatus status;
   ReceiveState receive;
   ConnectionState connection;
+  // Watch the instrument without taking its records (rod-run monitor): confirmed DataFrames
+  // are acknowledged with the unchanged AckValue, so the instrument keeps them.
+  bool observeOnly = false;
 };
 
 }  // namespace rod::link

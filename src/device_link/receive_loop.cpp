@@ -139,7 +139,7 @@ void HandleDataFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame) {
   std::copy_n(frame.begin(), kDataFrameLength, rx.lastDataFrame.begin());
   if (!confirmed) return;
   ++rx.confirmedFrames;
-  OnDataFrameConfirmed(mw, rx.lastDataFrame);
+  if (!mw.link.observeOnly) OnDataFrameConfirmed(mw, rx.lastDataFrame);
 }
 
 void EndOfTest(app::MainWindow& mw) {
