@@ -19,8 +19,9 @@ const std::array<TimerSpec, kTimerCount>& TimerSpecs() {
 
 TimerTable InitialTimers() {
   TimerTable table;
-  for (const auto& spec : TimerSpecs()) {
-    table[spec.id] = TimerState{spec.periodMs, spec.enabledAtStart, spec.enabledAtStart ? 1u : 0u};
+  for (const auto& entry : TimerSpecs()) {
+    table[entry.id] =
+        TimerState{entry.periodMs, entry.enabledAtStart, entry.enabledAtStart ? 1u : 0u};
   }
   return table;
 }

@@ -24,11 +24,11 @@ TEST(TimerTable, SixTimersWithTheirPeriodsAndStartStates) {
                       {TimerId::kChrtAnTmr, "ChrtAnTmr", 1000, false}};
   const TimerTable t = InitialTimers();
   for (const auto& r : rows) {
-    const TimerSpec& spec = TimerSpecs()[static_cast<std::size_t>(r.id)];
-    EXPECT_STREQ(spec.name, r.name);
+    const TimerSpec& entry = TimerSpecs()[static_cast<std::size_t>(r.id)];
+    EXPECT_STREQ(entry.name, r.name);
     EXPECT_EQ(t[r.id].periodMs, r.period) << r.name;
     EXPECT_EQ(t[r.id].enabled, r.enabled) << r.name;
-    EXPECT_NE(spec.handler, nullptr);
+    EXPECT_NE(entry.handler, nullptr);
   }
 }
 
