@@ -177,16 +177,30 @@ double DutyFactor(int esrPeriod, int esrPulse) {
   return kPeriodSeconds[esrPeriod] / (kPeriodSeconds[esrPeriod] + kPulseSeconds[esrPulse]);
 }
 
-double TruthStep::ChargeMah() const {
-  double ampereSeconds = 0;
+namespace {
+
+// The trapezoid rule over the time the current was on, of f(record).
+template <class F>
+double OnTimeIntegral(const std::vector<TruthRecord>& records, F f) {
+  double sum = 0;
   for (std::size_t k = 1; k < records.size(); ++k) {
     const TruthRecord& a = records[k - 1];
     const TruthRecord& b = records[k];
     const double on = OnSeconds(b.Seconds(), b.esrPeriod, b.esrPulse) -
                       OnSeconds(a.Seconds(), a.esrPeriod, a.esrPulse);
-    ampereSeconds += 0.5 * (a.i + b.i) * on;
+    sum += 0.5 * (f(a) + f(b)) * on;
   }
-  return ampereSeconds / 3.6;
+  return sum;
+}
+
+}  // namespace
+
+double TruthStep::ChargeMah() const {
+  return OnTimeIntegral(records, [](const TruthRecord& r) { return r.i; }) / 3.6;
+}
+
+double TruthStep::EnergyMwh() const {
+  return OnTimeIntegral(records, [](const TruthRecord& r) { return r.u * r.i; }) / 3.6;
 }
 
 std::vector<TruthStep> StepsOf(const std::vector<TruthRecord>& records) {

@@ -72,6 +72,8 @@ struct TruthStep {
   // The charge that flowed, in mAh: the trapezoid rule between records over the time the
   // current was on (an ESR pulse cuts it for the pulse length after each period).
   double ChargeMah() const;
+  // The energy, in mWh, by the same rule with U x I.
+  double EnergyMwh() const;
 };
 // The records split where a step's time restarts at 0 (the "    END" record is a step of
 // its own).

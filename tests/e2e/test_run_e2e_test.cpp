@@ -47,6 +47,11 @@ constexpr double kCellEsr = 0.05;  // rod-sim's default series resistance of the
 constexpr const char* kObjectName = "Элемент 18650 №1";  // not ASCII: the files are in 1251
 constexpr const char* kBase = "cell";
 
+// Half a unit of the last decimal the field was written with (and a hair for binary sums).
+double HalfUnit(const std::string& row, std::size_t first, std::size_t last) {
+  return 0.5 * std::pow(10.0, -Decimals(row, first, last)) + 1e-9;
+}
+
 class WholeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -213,6 +218,7 @@ class WholeTest : public ::testing::Test {
     std::uint32_t cycle = steps_.front().cycle;
     struct Sums {
       double hours = 0, qCharge = 0, qDischarge = 0, truthCharge = 0, truthDischarge = 0;
+      double truthEnergyIn = 0, truthEnergyOut = 0;
       int rows = 0;
       std::string lastStepRow;
     } sums;
@@ -246,6 +252,11 @@ class WholeTest : public ::testing::Test {
       const double truthEfq =
           sums.truthCharge != 0 ? -sums.truthDischarge / sums.truthCharge * 100 : 0;
       EXPECT_NEAR(Number(row, 104, 109).value_or(-1), truthEfq, 0.01 * truthEfq + 0.05) << row;
+      const double edch = Number(row, 61, 69).value_or(1);
+      EXPECT_NEAR(edch, sums.truthEnergyOut, 0.01 * std::fabs(sums.truthEnergyOut) + 1e-5) << row;
+      const double truthEfe =
+          sums.truthEnergyIn != 0 ? -sums.truthEnergyOut / sums.truthEnergyIn * 100 : 0;
+      EXPECT_NEAR(Number(row, 110, 115).value_or(-1), truthEfe, 0.01 * truthEfe + 0.05) << row;
       cycleRows[c] = row;
     };
 
@@ -286,9 +297,12 @@ class WholeTest : public ::testing::Test {
         EXPECT_TRUE(Number(row, first, last)) << first << ".." << last << " of " << row;
       const double q = Number(row, 52, 60).value_or(0);
       const double truthQ = step.ChargeMah();
-      const double unit = 0.5 * std::pow(10.0, -Decimals(row, 52, 60));
-      EXPECT_NEAR(q, truthQ, std::max(0.01 * std::fabs(truthQ), unit + 1e-9))
+      EXPECT_NEAR(q, truthQ, std::max(0.01 * std::fabs(truthQ), HalfUnit(row, 52, 60)))
           << "charge of the step in line " << at << ": " << row;
+      const double truthE = step.EnergyMwh();
+      EXPECT_NEAR(Number(row, 61, 69).value_or(0), truthE,
+                  std::max(0.01 * std::fabs(truthE), HalfUnit(row, 61, 69)))
+          << "energy of the step in line " << at << ": " << row;
       if (step.mode != 72) {
         EXPECT_EQ(Number(row, 70, 78), 0.0) << "C of a step not DCHCC: " << row;
       }
@@ -296,6 +310,7 @@ class WholeTest : public ::testing::Test {
       sums.hours += Number(row, 16, 27).value_or(0) / 3600;
       (q >= 0 ? sums.qCharge : sums.qDischarge) += q;
       (truthQ >= 0 ? sums.truthCharge : sums.truthDischarge) += truthQ;
+      (truthE >= 0 ? sums.truthEnergyIn : sums.truthEnergyOut) += truthE;
       ++sums.rows;
       sums.lastStepRow = row;
     }
