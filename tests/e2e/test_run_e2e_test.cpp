@@ -365,7 +365,7 @@ TEST_F(WholeTest, CellCyclesGiveARawFilePerSavedCycleAndStepChargesOfTheRecords)
       ExpectCycleFile(saved, Joined(header, {"Начало тестирования: ", kCycleColumns}), lastRows);
   EXPECT_TRUE(rest.empty()) << "after the last cycle row: " << rest.front();
   EXPECT_EQ(cycleRows.size(), saved.size());
-  // A whole cycle of the cell gives back what it took, less the CV top-up's excess.
+  // The cell model loses no charge: a whole cycle gives back what it took, no more.
   for (std::uint32_t c : {1u, 3u}) {
     const double efq = Number(cycleRows[c], 104, 109).value_or(-1);
     EXPECT_GE(efq, 90) << cycleRows[c];
@@ -487,7 +487,7 @@ TEST_F(WholeTest, AFaultyLinkLosesAndRepeatsNoRecord) {
   ASSERT_EQ(Run(kCellProgram, "3",
                 Joined(kCellObject, {"--speed", "10000", "--faults", "split,garbage,sums,drop=3",
                                      "--seed", "7"}),
-                {"--cycle-file", "--save-every", "1", "--raw-period", "9"}),
+                {"--cycle-file", "--save-every", "1", "--raw-period", "9"}),  // 20 s: fewer frames
             0);
   ASSERT_FALSE(steps_.empty());
   EXPECT_EQ(steps_.back().mode, 2);
