@@ -16,7 +16,7 @@
 #include "app/layout.h"
 #include "app/shell.h"
 #include "qt/widget_factory.h"
-#include "ui/key_filter.h"
+#include "test_program/key_filters.h"
 
 namespace rod::qt {
 
@@ -114,7 +114,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (edit && text.size() == 1 && text[0].isPrint()) {
       for (const BoundControl& b : bound_) {
         if (b.widget != edit) continue;
-        if (!ui::KeyAllowed(ModelOf<ui::Edit>(b)->keyFilter, text[0].unicode())) return true;
+        if (!program::TypedKeyAccepted(ModelOf<ui::Edit>(b)->keyFilter, text[0].unicode()))
+          return true;
         break;
       }
     }
