@@ -10,5 +10,6 @@ namespace rod::cli {
 int RunMonitor(const std::vector<std::string>& args);
 int RunFrame(const std::vector<std::string>& args);
 int RunTest(const std::vector<std::string>& args);
+int RunScript(const std::vector<std::string>& args);
 
 }  // namespace rod::cli

@@ -22,6 +22,7 @@ const Command kCommands[] = {
      "test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME [options]"
      " (rod-run test --help)",
      &rod::cli::RunTest},
+    {"script", "script FILE", &rod::cli::RunScript},
 };
 
 void PrintUsage(std::FILE* out) {

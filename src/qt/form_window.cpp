@@ -163,6 +163,7 @@ void FormWindow::AfterHandler() {
     for (app::TimerId id : ticks)
       if (mw_.timers[id].enabled) OnTimer(id);
   }
+  if (afterHandler_) afterHandler_();
 }
 
 void FormWindow::SyncAll() {
@@ -190,6 +191,13 @@ void FormWindow::SyncWindow() {
 }
 
 void FormWindow::ShowNextMessage() {
+  if (printMessage_) {
+    while (const auto text = app::TakeMessageToShow(mw_)) {
+      printMessage_(*text);
+      app::MessageClosed(mw_);
+    }
+    return;
+  }
   if (box_) return;
   const auto text = app::TakeMessageToShow(mw_);
   if (!text) return;

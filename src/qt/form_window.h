@@ -32,6 +32,13 @@ class FormWindow : public QWidget {
   // The message box on screen, if any (for tests).
   QMessageBox* MessageBoxShown() const { return box_; }
 
+  // For scripts: messages go to `printer` and count as acknowledged at once, with no box.
+  void PrintMessagesTo(std::function<void(const std::string&)> printer) {
+    printMessage_ = std::move(printer);
+  }
+  // For scripts: called after every handler, once the window is up to date.
+  void SetAfterHandler(std::function<void()> hook) { afterHandler_ = std::move(hook); }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -57,6 +64,8 @@ class FormWindow : public QWidget {
   std::set<app::TimerId> deferredTicks_;
   QMessageBox* box_ = nullptr;
   ui::Window applied_;
+  std::function<void(const std::string&)> printMessage_;
+  std::function<void()> afterHandler_;
 };
 
 }  // namespace rod::qt

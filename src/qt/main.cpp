@@ -15,6 +15,7 @@
 #include "qt/demo_operator.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
+#include "qt/script_window.h"
 #include "qt/window_style.h"
 
 int main(int argc, char** argv) {
@@ -25,16 +26,29 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   rod::qt::ApplyWindowStyle(application);
 
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--script") {
+    if (args.size() != 2) {
+      std::fprintf(stderr, "usage: rod --script FILE\n");
+      return 2;
+    }
+    try {
+      return rod::qt::RunScriptWindow(args[1]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "rod: %s\n", e.what());
+      return 1;
+    }
+  }
+
   // Options only for demonstrations: an operator's first actions, scripted.
   rod::qt::DemoOptions demo;
   std::string error;
-  const std::vector<std::string> args(argv + 1, argv + argc);
   if (!rod::qt::ParseDemoOptions(args, demo, error)) {
     std::fprintf(
         stderr,
         "rod: %s\nusage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results "
         "R.txt] [--object NAME] [--cycles N] [--raw-period INDEX] [--start]] [--screenshot "
-        "FILE --quit-after SECONDS]\n",
+        "FILE --quit-after SECONDS]\n       rod --script FILE\n",
         error.c_str());
     return 2;
   }

@@ -1,0 +1,97 @@
+#include "qt/script_window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/shell.h"
+#include "qt/form_window.h"
+#include "qt/qt_host.h"
+#include "qt/window_style.h"
+#include "script/interpreter.h"
+#include "script/script_file.h"
+
+namespace rod::qt {
+
+namespace {
+
+void Out(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void Err(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+// Time passes in the window's own event loop, so timers, the link and redraws all run.
+class WindowFrontEnd : public script::FrontEnd {
+ public:
+  WindowFrontEnd(FormWindow& window, QtHost& host) : window_(window), host_(host) {}
+
+  void Event(const std::function<void(app::MainWindow&)>& handler) override {
+    window_.Run(handler);
+  }
+
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
+    if (done()) return true;
+    QEventLoop loop;
+    bool reached = false;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    window_.SetAfterHandler([&] {
+      if (!reached && done()) {
+        reached = true;
+        loop.quit();
+      }
+    });
+    timeout.start(static_cast<int>(std::min<std::int64_t>(limit.count(), INT32_MAX)));
+    loop.exec();
+    window_.SetAfterHandler({});
+    return reached || done();
+  }
+
+  void SetInstrumentPort(std::uint16_t port) override { host_.Redirect().port = port; }
+
+  std::string Stopped() const override {
+    return window_.isVisible() ? "" : "the window was closed";
+  }
+
+ private:
+  FormWindow& window_;
+  QtHost& host_;
+};
+
+}  // namespace
+
+int RunScriptWindow(const std::string& path) {
+  std::vector<script::Command> commands;
+  if (const int code = script::LoadScript(path, commands, &Err)) return code;
+
+  QtHost qtHost;
+  script::ScriptHost host(qtHost, &Out);
+  app::MainWindow mw(host);
+  app::StartUp(mw);
+  FormWindow window(mw);
+  qtHost.SetDialogParent(&window);
+  window.PrintMessagesTo([](const std::string& text) { Out("message: " + text); });
+  CentreOnScreen(window);
+  window.SyncAll();
+  window.show();
+
+  WindowFrontEnd frontEnd(window, qtHost);
+  int code = 0;
+  QTimer::singleShot(0, &window, [&] {
+    code = script::Interpreter(mw, host, frontEnd, &Out, &Err, path).Run(commands);
+    if (window.isVisible()) window.close();
+    QApplication::quit();
+  });
+  QApplication::exec();
+  return code;
+}
+
+}  // namespace rod::qt

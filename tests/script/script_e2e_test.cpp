@@ -1,0 +1,203 @@
+// Operator scripts through the real executables: rod-run script and the window's
+// rod --script (offscreen), against the virtual instrument.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/sim_process.h"
+#include "ui/form.h"
+
+namespace rod {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::vector<std::string> out;  // standard output, line by line
+  std::string err;
+};
+
+class ScriptE2e : public ::testing::Test {
+ protected:
+  ScriptE2e() {
+    dir_ = fs::temp_directory_path() /
+           ("rod_script_e2e_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~ScriptE2e() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  // The front ends that run scripts: rod-run, and the window when it is built.
+  static std::vector<std::string> FrontEnds() {
+    std::vector<std::string> tools = {"'" ROD_RUN_PATH "' script"};
+    if (std::string(ROD_WINDOW_PATH) != "") tools.push_back("'" ROD_WINDOW_PATH "' --script");
+    return tools;
+  }
+
+  // Runs the command line in the test's folder.
+  Outcome Run(const std::string& commandLine) {
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string command = "cd '" + dir_.string() + "' && QT_QPA_PLATFORM=offscreen " +
+                                commandLine + " 2>'" + err.string() + "'";
+    Outcome o;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return o;
+    char buffer[8192];
+    while (std::fgets(buffer, sizeof buffer, p)) {
+      std::string line(buffer);
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      o.out.push_back(line);
+    }
+    const int status = pclose(p);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    o.err.assign(std::istreambuf_iterator<char>(in), {});
+    return o;
+  }
+
+  static std::vector<std::string> WithoutGeometry(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (std::string line : lines) {
+      // The geometry keys are the last four of a control's first line.
+      if (const auto at = line.rfind(" left=");
+          at != std::string::npos && line.find(" height=", at) != std::string::npos)
+        line.erase(at);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ScriptE2e, BadArgumentsAndMalformedLinesEndBeforeTheWindowStarts) {
+  Write("bad.rod", "# the third line is wrong\npage 0\nklick B_Ch1Start\n");
+  for (const std::string& tool : FrontEnds()) {
+    EXPECT_EQ(Run(tool).code, 2) << tool;
+    EXPECT_EQ(Run(tool + " a.rod b.rod").code, 2) << tool;
+    Outcome o = Run(tool + " missing.rod");
+    EXPECT_EQ(o.code, 2) << tool;
+    EXPECT_NE(o.err.find("missing.rod"), std::string::npos) << o.err;
+    o = Run(tool + " bad.rod");
+    EXPECT_EQ(o.code, 1) << tool;
+    EXPECT_NE(o.err.find("bad.rod:3: unknown command \"klick\""), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty()) << tool;
+  }
+}
+
+// Everything on the "Задачи" page: no live value of the instrument is shown there.
+std::vector<std::string> TasksPageControls() {
+  ui::Form form;
+  const ui::FormDescription description = ui::DescribeForm(form);
+  std::vector<std::string> names;
+  for (const ui::FormEntry& e : description.Entries()) {
+    const ui::FormEntry* up = &e;
+    while (up && up->name != "TabSheet")
+      up = description.Find(up->parent);
+    if (up && up != &e) names.push_back(e.name);
+  }
+  return names;
+}
+
+TEST_F(ScriptE2e, BothFrontEndsRunTheSameScriptToTheSamePrintedState) {
+  testing::SimProcess sim;
+  ASSERT_TRUE(sim.Start(ROD_SIM_PATH, {"--object", "liion"}));
+  fs::copy_file(ROD_EXAMPLES "/liion-cycle.prg", dir_ / "p.prg");
+  std::string script =
+      "# before the link: the state the window starts in, after a few display ticks\n"
+      "wait 700\n"
+      "print all\n"
+      "connect 127.0.0.1:" +
+      std::to_string(sim.Port()) +
+      "\n"
+      "until B_PrgLoadCh1 enabled=1 10000\n"
+      "page 0\n"
+      "answer open p.prg\n"
+      "click B_PrgLoadCh1\n"
+      "type Edit_ObjName Элемент \"А-1\"\n"
+      "type Edit_Ch1ClkSt 2x5\n"
+      "select ComboB_TmFrmt 4\n"
+      "check CheckB_Ch1ResF 1\n"
+      "answer save r.txt\n"
+      "click B_Ch1File\n"
+      "until B_Ch1Start enabled=1 5000\n"
+      "print LabelCh1Mode\n"
+      "print B_Ch1Start\n";
+  for (const std::string& name : TasksPageControls())
+    script += "print " + name + "\n";
+  script += "close\n";
+  Write("same.rod", script);
+
+  std::vector<std::vector<std::string>> outputs;
+  for (const std::string& tool : FrontEnds()) {
+    fs::remove(dir_ / "r-00000001.txt");
+    fs::remove(dir_ / "r-CLK.txt");
+    const Outcome o = Run(tool + " same.rod");
+    ASSERT_EQ(o.code, 0) << tool << "\n" << o.err;
+    outputs.push_back(WithoutGeometry(o.out));
+  }
+  const std::vector<std::string>& first = outputs[0];
+  auto has = [&](const std::string& line) {
+    return std::find(first.begin(), first.end(), line) != first.end();
+  };
+  EXPECT_TRUE(has(R"(Edit_ObjName text="Элемент \"А-1\"" enabled=1 visible=1 colour=0)"));
+  EXPECT_TRUE(has(R"(Edit_Ch1ClkSt text="25" enabled=1 visible=1 colour=0)"));
+  EXPECT_TRUE(has(R"(B_Ch1Start text="Пуск" enabled=1 visible=1)"));
+  EXPECT_TRUE(has(R"(Label_Ch1PrgFName text="p.prg" enabled=1 visible=1 colour=0)"));
+  if (outputs.size() < 2) GTEST_SKIP() << "no window in this build";
+  ASSERT_EQ(outputs[0].size(), outputs[1].size());
+  for (std::size_t i = 0; i < outputs[0].size(); ++i)
+    EXPECT_EQ(outputs[0][i], outputs[1][i]) << "line " << i + 1;
+}
+
+TEST_F(ScriptE2e, TheExampleRunsAWholeTestOnTheVirtualInstrument) {
+  testing::SimProcess sim;
+  ASSERT_TRUE(sim.Start(ROD_SIM_PATH, {"--object", "liion", "--capacity-mah", "200", "--soc", "0.3",
+                                       "--speed", "10000"}));
+  std::ifstream in(ROD_EXAMPLES "/liion-test.rod");
+  std::string script{std::istreambuf_iterator<char>(in), {}};
+  // The example as it stands, but for the port, the program's folder and the results folder.
+  const std::pair<std::string, std::string> changes[] = {
+      {"127.0.0.1:15003", "127.0.0.1:" + std::to_string(sim.Port())},
+      {"examples/liion-cycle.prg", ROD_EXAMPLES "/liion-cycle.prg"},
+      {"/tmp/rod-example-liion.txt", "liion.txt"},
+  };
+  for (const auto& [from, to] : changes) {
+    const auto at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    script.replace(at, from.size(), to);
+  }
+  Write("example.rod", script);
+
+  const Outcome o = Run("'" ROD_RUN_PATH "' script example.rod");
+  ASSERT_EQ(o.code, 0) << o.err;
+  ASSERT_FALSE(o.out.empty());
+  // The cycle memo: its frame, then its lines; the test's three cycles and more are there.
+  std::size_t memo = 0;
+  while (memo < o.out.size() && o.out[memo].rfind("Memo_Ch1ClkRz lines=", 0) != 0)
+    ++memo;
+  ASSERT_LT(memo, o.out.size());
+  const std::size_t lines =
+      std::stoul(o.out[memo].substr(std::string("Memo_Ch1ClkRz lines=").size()));
+  EXPECT_GT(lines, 3u);
+  EXPECT_EQ(o.out.size() - memo - 1, lines);
+  EXPECT_EQ(o.out.back().rfind("Memo_Ch1ClkRz.line " + std::to_string(lines - 1) + " \"", 0), 0u);
+  EXPECT_TRUE(fs::exists(dir_ / "liion-CLK.txt"));
+  EXPECT_TRUE(fs::exists(dir_ / "liion-00000001.txt"));
+}
+
+}  // namespace
+}  // namespace rod
