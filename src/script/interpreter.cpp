@@ -204,15 +204,22 @@ std::string Interpreter::Connect(const Command& c) {
   return {};
 }
 
+std::optional<PrintedControl> Interpreter::Printed(const std::string& name,
+                                                   bool withContent) const {
+  if (name == kMainWindowName) return PrintWindow(mw_.form.MF);
+  const ui::FormEntry* entry = mw_.description.Find(name);
+  if (!entry) return std::nullopt;
+  return PrintControl(*entry, withContent);
+}
+
 std::string Interpreter::Until(const Command& c) {
-  const ui::FormEntry* entry = mw_.description.Find(c.name);
-  if (!entry) return "no control " + Quoted(c.name);
-  if (!PrintControl(*entry, false).Find(c.key))
-    return Quoted(c.name) + " has no property " + Quoted(c.key);
+  const auto first = Printed(c.name, false);
+  if (!first) return "no control " + Quoted(c.name);
+  if (!first->Find(c.key)) return Quoted(c.name) + " has no property " + Quoted(c.key);
   std::string now;
   const bool reached = frontEnd_.WaitUntil(
       [&] {
-        now = *PrintControl(*entry, false).Find(c.key);
+        now = *Printed(c.name, false)->Find(c.key);
         return now == c.text;
       },
       std::chrono::milliseconds(c.number));
@@ -227,9 +234,9 @@ std::string Interpreter::Print(const Command& c) {
         print_(line);
     return {};
   }
-  const ui::FormEntry* entry = mw_.description.Find(c.name);
-  if (!entry) return "no control " + Quoted(c.name);
-  for (const std::string& line : PrintControl(*entry).Lines())
+  const auto printed = Printed(c.name, true);
+  if (!printed) return "no control " + Quoted(c.name);
+  for (const std::string& line : printed->Lines())
     print_(line);
   return {};
 }

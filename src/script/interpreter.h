@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "script/printed_state.h"
 #include "script/script_host.h"
 #include "script/script_parser.h"
 
@@ -56,6 +58,8 @@ class Interpreter {
   std::string Connect(const Command& c);
   std::string Until(const Command& c);
   std::string Print(const Command& c);
+  // The printed state of a control or of the main window; nothing for an unknown name.
+  std::optional<PrintedControl> Printed(const std::string& name, bool withContent) const;
 
   app::MainWindow& mw_;
   ScriptHost& host_;

@@ -83,6 +83,14 @@ void AddKeys(PrintedControl& out, const Fields& f, const ui::Control& c) {
   add("height", IntText(c.geometry.height));
 }
 
+PrintedControl PrintWindow(const ui::Window& w) {
+  PrintedControl out{kMainWindowName, {}, {}};
+  out.keys = {{"text", QuoteText(w.caption)}, {"visible", Flag(w.visible)},
+              {"left", IntText(w.left)},      {"top", IntText(w.top)},
+              {"width", IntText(w.width)},    {"height", IntText(w.height)}};
+  return out;
+}
+
 PrintedControl PrintControl(const ui::FormEntry& entry, bool withContent) {
   PrintedControl out{entry.name, {}, {}};
   std::visit(

@@ -25,6 +25,10 @@ struct PrintedControl {
 // `withContent`: also the lines after the first (memo lines, chart content).
 PrintedControl PrintControl(const ui::FormEntry& entry, bool withContent = true);
 
+// The main window itself (name "MF"): its caption, visibility and place on the screen.
+inline constexpr const char* kMainWindowName = "MF";
+PrintedControl PrintWindow(const ui::Window& window);
+
 // A text as printed: in double quotes, with "\" and "\"" escaped by "\", a line break as
 // "\n" and a carriage return as "\r".
 std::string QuoteText(std::string_view text);

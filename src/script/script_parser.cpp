@@ -161,6 +161,8 @@ class LineParser {
 ParseResult ParseScript(std::string_view text) {
   ParseResult result;
   int number = 0;
+  // Editors on Windows often begin a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);

@@ -48,7 +48,8 @@ struct ParseResult {
   std::string error;
 };
 
-// Blank lines and lines starting with "#" are skipped; a CR before the line end is dropped.
+// Blank lines and lines starting with "#" are skipped; a CR before the line end and a
+// byte-order mark at the start are dropped.
 ParseResult ParseScript(std::string_view text);
 
 // A colour value 0x00BBGGRR, decimal or "0x" hex, as the printed state shows colours.

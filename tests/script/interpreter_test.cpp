@@ -248,5 +248,12 @@ TEST_F(ScriptRun, PrintAllFollowsTheFormDescriptionAndCloseEndsTheScript) {
   EXPECT_EQ(mw.form.PageControl.activePage, ui::kPageAnalysis);  // "page 1" never ran
 }
 
+TEST_F(ScriptRun, TheMainWindowPrintsAsMF) {
+  ASSERT_EQ(Run("print MF\nuntil MF visible=1 0\n"), 0);
+  EXPECT_EQ(out, std::vector<std::string>{"MF text=\"АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА\" "
+                                          "visible=1 left=0 top=0 width=880 height=621"});
+  EXPECT_EQ(Run("until MF checked=1 0\n"), 1);
+}
+
 }  // namespace
 }  // namespace rod::script

@@ -76,12 +76,14 @@ TEST(ScriptParser, AnswersColourValuesInDecimalOrHexOrCancels) {
 }
 
 TEST(ScriptParser, SkipsCommentsAndBlankLinesAndCountsLinesAcrossThem) {
-  const ParseResult r = ParseScript("# a comment\r\n\r\n   \n  page 1\r\nclose");
+  const ParseResult r = ParseScript("\xEF\xBB\xBF# a comment\r\n\r\n   \n  page 1\r\nclose");
   ASSERT_EQ(r.errorLine, 0) << r.error;
   ASSERT_EQ(r.commands.size(), 2u);
   EXPECT_EQ(r.commands[0].line, 4);
   EXPECT_EQ(r.commands[0].number, 1);
   EXPECT_EQ(r.commands[1].line, 5);
+  // A byte-order mark before the first command.
+  EXPECT_EQ(One("\xEF\xBB\xBFpage 3").number, 3);
 }
 
 TEST(ScriptParser, AMalformedLineIsReportedWithItsNumber) {
