@@ -1,6 +1,10 @@
 #pragma once
 // How a chart prints in scripts: its own lines, kept apart from the other controls because
-// the chart's content (title, axes, series and points) is the display's to describe.
+// the chart's content is the display's to describe. The lines a chart prints:
+//   NAME title="..." background=N
+//   NAME.axis bottom|left|right title="..." min=X max=X step=X minor=N labels=0|1 grid=N
+//   NAME.series SERIES colour=N markers=0|1 count=N     (left series first, then right)
+//   NAME.point SERIES X Y                                (count lines; numbers as %.9g)
 
 #include <string>
 

@@ -49,7 +49,8 @@ int Interpreter::Run(const std::vector<Command>& commands) {
     if (c.kind == CommandKind::kClose) return 0;
     std::string failure = frontEnd_.Stopped();
     if (failure.empty()) failure = Execute(c);
-    if (failure.empty()) failure = frontEnd_.Stopped();
+    // A wait cut short by the end of the window is not a time-out.
+    if (std::string stop = frontEnd_.Stopped(); !stop.empty()) failure = std::move(stop);
     if (!failure.empty()) {
       error_(scriptName_ + ":" + IntText(c.line) + ": " + failure);
       return 1;

@@ -28,16 +28,20 @@ class VirtualFrontEnd : public FrontEnd {
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
     const std::int64_t end = loop.NowMs() + limit.count();
     while (!done()) {
-      if (loop.NowMs() >= end) return false;
+      if (loop.NowMs() >= end || !Stopped().empty()) return false;
       loop.Advance(std::min<std::int64_t>(5, end - loop.NowMs()));
       Drain();
     }
     return true;
   }
   void SetInstrumentPort(std::uint16_t p) override { port = p; }
+  std::string Stopped() const override {
+    return closeAtMs >= 0 && loop.NowMs() >= closeAtMs ? "the window was closed" : "";
+  }
 
   testing::VirtualLoop loop;
   std::uint16_t port = 0;
+  std::int64_t closeAtMs = -1;  // the operator closes the window then
 
  private:
   void Drain() {
@@ -189,6 +193,13 @@ TEST_F(ScriptRun, UntilTimesOutWithTheValueItLastSaw) {
   EXPECT_EQ(err[0].rfind("t.rod:3: until timed out after 300 ms: LabelCh1Mode text=\"", 0), 0u)
       << err[0];
   EXPECT_GE(front.loop.NowMs(), 300);
+}
+
+TEST_F(ScriptRun, AWindowClosedDuringAWaitEndsTheScriptAsSuch) {
+  front.closeAtMs = 100;
+  EXPECT_EQ(Run("wait 50\nuntil LabelCh1Mode text=\"x\" 1000\nprint MF\n"), 1);
+  EXPECT_EQ(err, std::vector<std::string>{"t.rod:2: the window was closed"});
+  EXPECT_TRUE(out.empty());
 }
 
 TEST_F(ScriptRun, WaitLetsTheTimersRun) {
