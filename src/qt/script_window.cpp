@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "app/shell.h"
@@ -15,6 +16,11 @@
 namespace rod::qt {
 
 namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void OnSignal(int) {
+  gInterrupted = 1;
+}
 
 void Out(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -82,6 +88,15 @@ int RunScriptWindow(const std::string& path) {
   CentreOnScreen(window);
   window.SyncAll();
   window.show();
+
+  // Ctrl-C closes the window as the operator would, so the script ends and the close runs.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  QTimer interrupt;
+  QObject::connect(&interrupt, &QTimer::timeout, &window, [&window] {
+    if (gInterrupted && window.isVisible()) window.close();
+  });
+  interrupt.start(100);
 
   WindowFrontEnd frontEnd(window, qtHost);
   int code = 0;
