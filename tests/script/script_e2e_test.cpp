@@ -117,14 +117,18 @@ TEST_F(ScriptE2e, BothFrontEndsRunTheSameScriptToTheSamePrintedState) {
   ASSERT_TRUE(sim.Start(ROD_SIM_PATH, {"--object", "liion"}));
   fs::copy_file(ROD_EXAMPLES "/liion-cycle.prg", dir_ / "p.prg");
   std::string script =
-      "# before the link: the state the window starts in, after a few display ticks\n"
-      "wait 700\n"
+      "# before the link: the state the window starts in, once the display tick has run\n"
+      "until Label_Ch1RAWFName text=\"Файл не выбран!\" 10000\n"
+      "wait 300\n"
       "print all\n"
       "connect 127.0.0.1:" +
       std::to_string(sim.Port()) +
       "\n"
       "until B_PrgLoadCh1 enabled=1 10000\n"
       "page 0\n"
+      "click B_PrgLoadCh1\n"
+      "answer open nowhere.prg\n"
+      "click B_PrgLoadCh1\n"
       "answer open p.prg\n"
       "click B_PrgLoadCh1\n"
       "type Edit_ObjName Элемент \"А-1\"\n"
@@ -156,6 +160,8 @@ TEST_F(ScriptE2e, BothFrontEndsRunTheSameScriptToTheSamePrintedState) {
   EXPECT_TRUE(has(R"(Edit_ObjName text="Элемент \"А-1\"" enabled=1 visible=1 colour=0)"));
   EXPECT_TRUE(has(R"(Edit_Ch1ClkSt text="25" enabled=1 visible=1 colour=0)"));
   EXPECT_TRUE(has(R"(B_Ch1Start text="Пуск" enabled=1 visible=1)"));
+  EXPECT_TRUE(has("dialog: Выбор файла для загрузки программы тестирования Объекта cancelled"));
+  EXPECT_TRUE(has("message:   Файл программы тестирования не удалось открыть!"));
   EXPECT_TRUE(has(R"(Label_Ch1PrgFName text="p.prg" enabled=1 visible=1 colour=0)"));
   if (outputs.size() < 2) GTEST_SKIP() << "no window in this build";
   ASSERT_EQ(outputs[0].size(), outputs[1].size());
