@@ -9,6 +9,7 @@
 #include "app/timers.h"
 #include "device_link/link_state.h"
 #include "run_engine/run_state.h"
+#include "settings/settings_state.h"
 #include "test_program/program_state.h"
 #include "ui/form.h"
 
@@ -37,6 +38,7 @@ struct MainWindow {
   link::DeviceLink link;
   program::ProgramState program;
   engine::RunEngine run;
+  settings::SettingsState settings;
 };
 
 }  // namespace rod::app

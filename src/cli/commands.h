@@ -11,5 +11,6 @@ int RunMonitor(const std::vector<std::string>& args);
 int RunFrame(const std::vector<std::string>& args);
 int RunTest(const std::vector<std::string>& args);
 int RunScript(const std::vector<std::string>& args);
+int RunResume(const std::vector<std::string>& args);
 
 }  // namespace rod::cli

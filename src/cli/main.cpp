@@ -23,6 +23,8 @@ const Command kCommands[] = {
      " (rod-run test --help)",
      &rod::cli::RunTest},
     {"script", "script FILE", &rod::cli::RunScript},
+    {"resume", "resume [--timeout SECONDS] [--quiet]: follow the test the settings name",
+     &rod::cli::RunResume},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -72,8 +72,8 @@ int RunMonitor(const std::vector<std::string>& args) {
   CliHost host;
   host.Redirect().port = port;
   app::MainWindow mw(host);
-  app::StartUp(mw);
-  mw.link.observeOnly = true;  // a monitor must not drain the instrument's memory
+  app::StartUp(mw, app::SettingsFile::kIgnore);  // only watches: no settings
+  mw.link.observeOnly = true;                    // a monitor must not drain the instrument's memory
   RealtimeLoop loop(mw, [](const std::string& text) { std::printf("%s\n", text.c_str()); });
   loop.Event([&](app::MainWindow& w) {
     w.form.Edit_Server_IP.text = address;

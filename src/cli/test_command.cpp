@@ -1,9 +1,12 @@
 // rod-run test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME [options]: runs a
-// whole test as an operator would, with the same core as the window.
+// whole test as an operator would, with the same core as the window. rod-run resume: starts
+// from the settings of the working directory as the window does and follows the test they
+// name to its end. Both read and write the settings file of the working directory.
 
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <map>
 
 #include "app/shell.h"
 #include "base/number_text.h"
@@ -29,6 +32,9 @@ constexpr const char* kUsage =
     "         [--cycle-file] [--clk-rows step|cycle] [--time-format s|min|h|d|hms]\n"
     "         [--save-every K] [--log-save] [--raw-period INDEX] [--cycles N]\n"
     "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet]";
+constexpr const char* kResumeUsage =
+    "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT]\n"
+    "  (--port: a virtual instrument listening elsewhere than on 5003)";
 
 struct TestOptions {
   std::string address;
@@ -43,10 +49,14 @@ struct TestOptions {
   std::string cycles;  // Edit_Ch1ClkSt; empty: the program file's
   std::int64_t stopAfter = 0, timeout = 0;
   bool quiet = false;
+  // For crash tests: the process kills itself right after the Nth results line of a kind
+  // ("row:N", "step:N", "cycle:N") written since it started.
+  std::string killAt;
 };
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "rod-run test: %s\n%s\n", problem.c_str(), kUsage);
+int Usage(const std::string& problem, const char* usage = kUsage) {
+  std::fprintf(stderr, "rod-run %s: %s\n%s\n", usage == kUsage ? "test" : "resume", problem.c_str(),
+               usage);
   return 2;
 }
 
@@ -107,6 +117,8 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
       if (!seconds(o.stopAfter)) return Usage("--stop-after takes whole seconds above 0");
     } else if (a == "--timeout") {
       if (!seconds(o.timeout)) return Usage("--timeout takes whole seconds above 0");
+    } else if (a == "--kill-at") {
+      if (!value(o.killAt)) return Usage("--kill-at needs row:N, step:N or cycle:N");
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (o.address.empty()) {
@@ -130,7 +142,60 @@ class TestRun {
   }
 
   int Run() {
-    app::StartUp(mw_);
+    const int code = RunTest();
+    loop_.Event(app::FormClose);  // the settings keep the test for a resume
+    return code;
+  }
+
+  int Resume() {
+    loop_.Event([](app::MainWindow& w) { app::StartUp(w); });
+    const int code = FollowSavedTest();
+    loop_.Event(app::FormClose);
+    return code;
+  }
+
+ private:
+  int FollowSavedTest() {
+    if (!ArmKill()) return 2;
+    if (mw_.run.rawFile.name.empty()) {
+      Say("  rod-run resume: the settings of this directory name no results files.");
+      return 1;
+    }
+    Say("  Продолжение теста: " + mw_.run.rawFile.name);
+    // Connected as the window connects: by itself when so saved, else as by "Подключиться".
+    if (!mw_.form.CheckBoxAutoConnect.checked) loop_.Event(&link::BConnectClick);
+    const bool ended =
+        Wait([&] { return mw_.run.rawFile.name.empty(); }, "the end of the test", true);
+    Progress(true);
+    if (!ended) return 1;
+    Say("  Файлы результатов закрыты.");
+    return 0;
+  }
+
+  bool ArmKill() {
+    if (o_.killAt.empty()) return true;
+    const auto colon = o_.killAt.find(':');
+    const std::string kind = o_.killAt.substr(0, colon);
+    const std::int64_t n =
+        colon == std::string::npos ? 0 : ParseInteger(o_.killAt.substr(colon + 1)).value_or(0);
+    const std::map<std::string, engine::ResultsEvent> kinds = {
+        {"row", engine::ResultsEvent::kRawRow},
+        {"step", engine::ResultsEvent::kStepRow},
+        {"cycle", engine::ResultsEvent::kCycleRow}};
+    if (!kinds.count(kind) || n <= 0) {
+      std::fprintf(stderr, "rod-run: --kill-at is row:N, step:N or cycle:N\n");
+      return false;
+    }
+    mw_.run.afterResultsLine = [event = kinds.at(kind), left = n](engine::ResultsEvent e) mutable {
+      if (e == event && --left == 0) std::raise(SIGKILL);
+    };
+    return true;
+  }
+
+  int RunTest() {
+    if (!ArmKill()) return 2;
+    loop_.Event([](app::MainWindow& w) { app::StartUp(w); });
+    failed_ = false;  // a first run in a directory has no settings file yet
     // Automatic reconnection on, so a dropped link comes back by itself.
     loop_.Event([&](app::MainWindow& w) {
       w.form.Edit_Server_IP.text = o_.address;
@@ -174,7 +239,6 @@ class TestRun {
     return 0;
   }
 
- private:
   std::int64_t Elapsed() const {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                             start_)
@@ -295,6 +359,39 @@ int RunTest(const std::vector<std::string>& args) {
   std::signal(SIGTERM, OnSignal);
   TestRun run(options);
   return run.Run();
+}
+
+int RunResume(const std::vector<std::string>& args) {
+  TestOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      std::printf("%s\n", kResumeUsage);
+      return 0;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--timeout" || a == "--port" || a == "--kill-at") {
+      if (!hasValue) return Usage(a + " needs a value", kResumeUsage);
+      const std::string v = args[++i];
+      const auto n = ParseInteger(v);
+      if (a == "--kill-at") {
+        o.killAt = v;
+      } else if (!n || *n <= 0 || (a == "--port" && *n > 65535)) {
+        return Usage(a + " takes a whole number above 0", kResumeUsage);
+      } else if (a == "--port") {
+        o.port = static_cast<std::uint16_t>(*n);
+      } else {
+        o.timeout = *n;
+      }
+    } else {
+      return Usage("unknown option " + a, kResumeUsage);
+    }
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  TestRun run(o);
+  return run.Resume();
 }
 
 }  // namespace rod::cli

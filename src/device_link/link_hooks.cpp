@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "run_engine/point_intake.h"
 #include "run_engine/results_output.h"
+#include "settings/settings_file.h"
 
 namespace rod::link {
 
@@ -15,8 +16,12 @@ void EndOfTestFiles(app::MainWindow& mw) {
   engine::EndOfTestResults(mw);
 }
 
-void SaveSettingsOnConnect(app::MainWindow&) {
-  // The settings file is written here.
+void SaveSettingsOnConnect(app::MainWindow& mw) {
+  settings::SaveSettings(mw);
+}
+
+void SaveSettingsAfterTest(app::MainWindow& mw) {
+  settings::SaveSettings(mw);
 }
 
 }  // namespace rod::link

@@ -27,4 +27,7 @@ void EndOfTestFiles(app::MainWindow& mw);
 // "Подключиться" saves the settings after opening the socket.
 void SaveSettingsOnConnect(app::MainWindow& mw);
 
+// The end of a test has closed the results files: a restart must not find them named.
+void SaveSettingsAfterTest(app::MainWindow& mw);
+
 }  // namespace rod::link

@@ -144,6 +144,7 @@ void HandleDataFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame) {
 
 void EndOfTest(app::MainWindow& mw) {
   ReceiveState& rx = mw.link.receive;
+  const bool filesSet = !mw.run.rawFile.name.empty() || !mw.run.cycleFile.name.empty();
   EndOfTestFiles(mw);
   if (rx.objectNamePending) {
     mw.form.Edit_ObjName.text.clear();
@@ -151,6 +152,7 @@ void EndOfTest(app::MainWindow& mw) {
     mw.shell.analysisObjectName.clear();
   }
   rx.objectNamePending = false;
+  if (filesSet) SaveSettingsAfterTest(mw);
 }
 
 }  // namespace rod::link

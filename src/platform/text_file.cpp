@@ -1,7 +1,10 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -66,6 +69,44 @@ bool AppendTextLines(const std::string& path, const std::vector<std::string>& li
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines,
+                      Durability durability) {
+  const std::string temporary = path + ".tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  bool ok = WriteLines(f, lines);
+  ok = (std::fflush(f) == 0) && ok;
+  // On the disk before the rename, so a power cut leaves the old file or the whole new one.
+  if (durability == Durability::kSynced) ok = (::fsync(::fileno(f)) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(4096);
+  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+long long FileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool TruncateFile(const std::string& path, long long size) {
+  return size >= 0 && ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  return std::remove(path.c_str()) == 0;
 }
 
 AppendFile::AppendFile(AppendFile&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}

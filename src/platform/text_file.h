@@ -21,6 +21,28 @@ bool AppendTextLines(const std::string& path, const std::vector<std::string>& li
 
 bool FileExists(const std::string& path);
 
+// How far a replaced file is written before it takes the old one's place: handed to the
+// operating system (it survives a crash of the application), or also forced to the disk (it
+// survives a power cut too, at the price of a wait).
+enum class Durability { kHandedToSystem, kSynced };
+
+// Replaces the file by one with these lines, never leaving it half written: the lines go to a
+// temporary file beside it, which is then renamed over the old file. On failure the old file
+// stays as it was (and the temporary file is removed).
+bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines,
+                      Durability durability);
+
+// The process's current working directory ("" when it cannot be found).
+std::string CurrentDirectory();
+
+// The file's size in bytes, or -1 when it does not exist or cannot be examined.
+long long FileSize(const std::string& path);
+
+// Cuts the file back to `size` bytes.
+bool TruncateFile(const std::string& path, long long size);
+
+bool RemoveFile(const std::string& path);
+
 // A file kept open for appending lines, as the results files are between lines.
 class AppendFile {
  public:

@@ -10,6 +10,7 @@
 #include "run_engine/raw_layout.h"
 #include "run_engine/recovery_file.h"
 #include "run_engine/results_output.h"
+#include "run_engine/run_hooks.h"
 #include "run_engine/step_results.h"
 
 namespace rod::engine {
@@ -28,8 +29,17 @@ std::string_view LastLine(const ui::Memo& memo) {
 void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameBytes> frame) {
   const DecodedDataFrame decoded = DecodeDataFrame(frame);
   mw.link.receive.frameAckWord = decoded.ackWord;
-  for (std::size_t k = 0; k < decoded.count; ++k)
-    if (!TakePoint(mw, decoded.points[k])) break;
+  TakePoints(mw, std::span(decoded.points).first(decoded.count));
+}
+
+void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
+  const std::uint16_t stored = mw.run.intake.ring.writePosition;
+  const std::uint64_t cycles = mw.run.cyclesClosed;
+  for (const MeasurementPoint& point : points)
+    if (!TakePoint(mw, point)) break;
+  // Every point stored changed the state; it must be on disk before the acknowledgement that
+  // releases the frame's records goes out.
+  if (mw.run.intake.ring.writePosition != stored) KeepRunState(mw, mw.run.cyclesClosed != cycles);
 }
 
 bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
@@ -72,9 +82,17 @@ bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
   const StepEnd end =
       CloseStepIfEnded(mw.form.Memo_Ch1RAWRz.Lines(), LastLine(mw.form.Memo_Ch1ClkRz), p,
                        intake.previousTime, options, run.step, run.cycle);
-  for (const std::string& line : end.cycleLines)
+  for (const std::string& line : end.cycleLines) {
     AppendCycleLine(mw, line);
-  if (end.cycleClosed) app::ScheduleAnalysisRedraw(mw, kAnalysisRedrawAfterCycleMs);
+    if (!line.empty() && run.afterResultsLine)
+      run.afterResultsLine(ColumnText(line, kMnemonicColumns) == kCycleSummary
+                               ? ResultsEvent::kCycleRow
+                               : ResultsEvent::kStepRow);
+  }
+  if (end.cycleClosed) {
+    ++run.cyclesClosed;
+    app::ScheduleAnalysisRedraw(mw, kAnalysisRedrawAfterCycleMs);
+  }
 
   RotateRawFile(mw, point.cycle);
   if (mnemonic != ColumnText(LastLine(mw.form.Memo_Ch1RAWRz), kMnemonicColumns) ||
@@ -85,6 +103,7 @@ bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
   const RawRow row{point.cycle, mnemonic,         seconds,  point.u,
                    p.currentMa, intake.esr.value, totals.q, totals.e};
   AppendRawLine(mw, FormatRawRow(row, options.timeFormat));
+  if (run.afterResultsLine) run.afterResultsLine(ResultsEvent::kRawRow);
 
   ackValue = frameWord;
   intake.previousTime = seconds;

@@ -19,6 +19,10 @@ namespace rod::engine {
 // the intake, and its records are taken in order.
 void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameBytes> frame);
 
+// The records of one frame (the frame's acknowledgement word is set): each point in order,
+// then what a restart needs is made durable when they changed the run state.
+void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points);
+
 // One point. False when the point could be kept nowhere (no results files are set and the
 // recovery file cannot be written): nothing after it in the frame may then be acknowledged,
 // or the instrument would let it go.

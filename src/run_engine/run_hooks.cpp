@@ -1,11 +1,20 @@
 #include "run_engine/run_hooks.h"
 
 #include "app/main_window.h"
+#include "settings/run_journal.h"
+#include "settings/settings_file.h"
 
 namespace rod::engine {
 
-void SaveSettingsNow(app::MainWindow&) {
-  // The settings file is written here once it lands.
+void SaveSettingsNow(app::MainWindow& mw) {
+  settings::SaveSettings(mw);
+}
+
+void KeepRunState(app::MainWindow& mw, bool cycleClosed) {
+  if (cycleClosed)
+    settings::SaveSettings(mw);
+  else
+    settings::WriteRunJournal(mw);
 }
 
 bool CalibrationActive(const app::MainWindow&) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the run engine needs of subsystems that have not landed yet: the settings file, the
-// calibration wizard and the RAW viewer. Until each lands its call does nothing (and no
-// calibration is ever active); the owner fills in the body in run_hooks.cpp.
+// What the run engine needs of other subsystems: the settings file, the calibration wizard
+// and the RAW viewer. Until each lands its call does nothing (and no calibration is ever
+// active); the owner fills in the body in run_hooks.cpp.
 
 namespace rod::app {
 struct MainWindow;
@@ -11,6 +11,10 @@ namespace rod::engine {
 
 // Writes the settings file (file names, termination line and run state included).
 void SaveSettingsNow(app::MainWindow& mw);
+
+// The intake has taken a DataFrame and changed the run state: what a restart needs goes to
+// disk before the frame is acknowledged (with the whole settings file when a cycle closed).
+void KeepRunState(app::MainWindow& mw, bool cycleClosed);
 
 // True while the calibration wizard drives the instrument; "Стоп" then leaves no
 // termination line.

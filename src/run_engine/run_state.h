@@ -5,6 +5,7 @@
 // results files are set. The settings file saves and restores the parts marked so.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "run_engine/intake_rules.h"
@@ -24,6 +25,9 @@ struct RecoveryState {
   double previousTime = 0;
 };
 
+// A results line the intake has just written (crash tests stop the process at such moments).
+enum class ResultsEvent { kRawRow, kStepRow, kCycleRow };
+
 struct RunEngine {
   IntakeState intake;  // PointRing (cleared at start-up and test start), previous cycle (saved)
   StepState step;      // saved, apart from Q and E, which come back from the RAW lines
@@ -35,6 +39,8 @@ struct RunEngine {
   RecoveryState recovery;
   // Points that became RAW rows since the application started (for progress displays).
   std::uint64_t pointsTaken = 0;
+  std::uint64_t cyclesClosed = 0;                      // cycle ends since the application started
+  std::function<void(ResultsEvent)> afterResultsLine;  // empty but in crash tests
   // Where recovery files and, as a last resort, the held lines of results files go: the
   // directory of the settings file. Empty: the working directory.
   std::string settingsDirectory;

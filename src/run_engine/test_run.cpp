@@ -12,12 +12,8 @@ void B_Ch1StartClick(app::MainWindow& mw) {
   RunEngine& run = mw.run;
   WriteCycleHeader(mw);
   NewRawFile(mw);
-  SaveSettingsNow(mw);
-  display::ChartClear(mw);
-  display::AnalysisRedraw(mw);
-  link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
-                         0);
-
+  // The state of the new test is cleared before it is saved, so that a restart before the
+  // first records goes on from the start's state and not from the end of the last test.
   PointRingClear(run.intake.ring);
   run.intake.previousCycle = 0;
   // The previous time and the running ESR carry on: the first point of the new test starts a
@@ -26,6 +22,11 @@ void B_Ch1StartClick(app::MainWindow& mw) {
   run.step.uPrev = run.step.iPrev = 0;
   run.step.q = run.step.e = 0;
   run.step.dutyA = run.step.dutyB = DutyIndices{};
+  SaveSettingsNow(mw);
+  display::ChartClear(mw);
+  display::AnalysisRedraw(mw);
+  link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
+                         0);
 
   mw.shell.chartObjectName = mw.shell.analysisObjectName = mw.form.Edit_ObjName.text;
 }

@@ -13,7 +13,7 @@ TEST(StartUp, ShowsTheWindowWithItsInitialLayout) {
   testing::FakeHost host;
   MainWindow mw(host);
   EXPECT_FALSE(mw.form.MF.visible);
-  StartUp(mw);
+  StartUp(mw, SettingsFile::kIgnore);
   EXPECT_TRUE(mw.form.MF.visible);
   EXPECT_EQ(mw.form.MF.width, 880);
   EXPECT_EQ(mw.form.MF.height, 621);
@@ -63,7 +63,7 @@ TEST(WindowPosition, AppliedOnceAndRememberedOnlyWhenAsked) {
 TEST(DisplayTick, KeepsThePanelsOfThePageInStep) {
   testing::FakeHost host;
   MainWindow mw(host);
-  StartUp(mw);
+  StartUp(mw, SettingsFile::kIgnore);
   testing::VirtualLoop loop(mw);
   mw.form.PageControl.activePage = ui::kPageCharts;  // switched without the change event
   loop.Advance(200);

@@ -40,7 +40,7 @@ struct Step {
 class TasksPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::StartUp(mw);
+    app::StartUp(mw, app::SettingsFile::kIgnore);
     mw.link.connection.connected = true;
     mw.link.status.modeCode = 1;  // idle
     mw.form.PageControl.activePage = ui::kPageTasks;

@@ -28,7 +28,7 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::StartUp(mw);
+    app::StartUp(mw, app::SettingsFile::kIgnore);
     window = std::make_unique<FormWindow>(mw);
     host.SetDialogParent(window.get());
     window->show();

@@ -1,0 +1,27 @@
+#pragma once
+// The settings file's own state, kept by the MainWindow as `mw.settings`. The line buffer is
+// the hidden memo `Memo_Settings`.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace rod::settings {
+
+inline constexpr int kSettingsLineCount = 546;
+inline constexpr const char* kSettingsFileName = "Settings.bin";
+
+struct SettingsState {
+  // SettingsDirectory: the working directory when the settings were loaded; saving always
+  // writes there. Nothing is saved before the settings were loaded.
+  bool loaded = false;
+  std::string directory;
+  // Lines whose controls are not part of this window yet: kept as they were read (their
+  // initial values until then) and written back unchanged.
+  std::map<int, std::string> parked;
+  // The run journal beside the settings file (see run_journal.h).
+  std::uint64_t journalWrites = 0;
+  bool journalFailed = false;  // the last write failed (the operator has been told once)
+};
+
+}  // namespace rod::settings
