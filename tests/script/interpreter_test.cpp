@@ -56,7 +56,7 @@ class VirtualFrontEnd : public FrontEnd {
 class ScriptRun : public ::testing::Test {
  protected:
   ScriptRun() {
-    app::StartUp(mw);
+    app::StartUp(mw, app::SettingsFile::kIgnore);
     front.Event(&app::FormActivate);
   }
   int Run(const std::string& text) {

@@ -149,6 +149,9 @@ TEST_F(ScriptE2e, BothFrontEndsRunTheSameScriptToTheSamePrintedState) {
   for (const std::string& tool : FrontEnds()) {
     fs::remove(dir_ / "r-00000001.txt");
     fs::remove(dir_ / "r-CLK.txt");
+    // Both start as on a first day: without the settings the other one left.
+    fs::remove(dir_ / "Settings.bin");
+    fs::remove(dir_ / "RunState.txt");
     const Outcome o = Run(tool + " same.rod");
     ASSERT_EQ(o.code, 0) << tool << "\n" << o.err;
     outputs.push_back(WithoutGeometry(o.out));
