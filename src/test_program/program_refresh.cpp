@@ -55,7 +55,10 @@ void RefreshTestProgram(app::MainWindow& mw, const LinkView& link) {
     if (!EditStepRow(ctx, f.StepRows[k], t.Slots[k])) ready = false;
   if (std::all_of(t.Slots.begin(), t.Slots.end(), [](const StepSlot& s) { return s.Md == 0; }))
     ready = false;  // an empty program cannot be started
-  p.RefreshDone = true;
+  // The rows are read only while the instrument is connected; until then the table is not
+  // rebuilt, and after a restart records must wait for it (the RawFile headers carry the
+  // step descriptions).
+  if (link.connected) p.RefreshDone = true;
 
   const std::string& rawName = mw.run.rawFile.name;
   const std::string& cycleName = mw.run.cycleFile.name;

@@ -84,6 +84,29 @@ End Await(pid_t pid, std::chrono::milliseconds limit, bool kill, SimProcess& sim
   return WEXITSTATUS(status) == 0 ? End::kExited0 : End::kExitedOther;
 }
 
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& entry : files)
+    names.push_back(entry.first);
+  return names;
+}
+
+// Empty when the texts are the same, else the first line where they part.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected) return "";
+  std::size_t at = 0, line = 1;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at])
+    if (got[at++] == '\n') ++line;
+  const auto lineOf = [&](const std::string& s) {
+    const std::size_t begin = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = begin == std::string::npos || at == 0 ? 0 : begin + 1;
+    return s.substr(from, s.find('\n', from) - from);
+  };
+  return "line " + std::to_string(line) + ": got \"" + lineOf(got) + "\", expected \"" +
+         lineOf(expected) + "\" (" + std::to_string(got.size()) + " and " +
+         std::to_string(expected.size()) + " bytes)";
+}
+
 class CrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,7 +229,10 @@ TEST_F(CrashTest, KilledAndResumedTheTestLeavesTheFilesOfAnUninterruptedOne) {
   }
   EXPECT_GE(killed, 1);
   std::printf("killed %d times\n", killed);
-  EXPECT_EQ(Results(dir), expected);
+  const auto got = Results(dir);
+  ASSERT_EQ(Names(got), Names(expected));
+  for (const auto& [name, bytes] : expected)
+    EXPECT_EQ(FirstDifference(got.at(name), bytes), "") << name;
 }
 
 }  // namespace

@@ -54,6 +54,21 @@ TEST_F(ProgramRefresh, AnEmptyProgramCannotBeStartedButOneStepAnywhereCan) {
   }
 }
 
+// After a restart the rows are only read once the instrument is connected: until then the
+// table is not rebuilt, and the intake must not take records (their RawFile headers carry
+// the step descriptions).
+TEST_F(ProgramRefresh, TheTableCountsAsRebuiltOnlyOnceTheRowsWereRead) {
+  Relaxation(0, "5");
+  mw.link.connection.connected = false;
+  RefreshTestProgram(mw);
+  EXPECT_FALSE(mw.program.RefreshDone);
+  EXPECT_EQ(t.Slots[0].Description, "");
+  Connect(kModeIdle);
+  RefreshTestProgram(mw);
+  EXPECT_TRUE(mw.program.RefreshDone);
+  EXPECT_EQ(t.Slots[0].Description, "Релаксация 5мин.");
+}
+
 TEST_F(ProgramRefresh, OneWrongRowStopsTheStartAndOnlyThatSlot) {
   Relaxation(0, "5");
   Relaxation(5, "x");
