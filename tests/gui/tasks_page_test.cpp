@@ -42,7 +42,8 @@ class TasksPageTest : public ::testing::Test {
   void SetUp() override {
     app::StartUp(mw, app::SettingsFile::kIgnore);
     mw.link.connection.connected = true;
-    mw.link.status.modeCode = 1;  // idle
+    mw.link.connection.watchdogCount = 0;  // a frame just came: the link is not lost at once
+    mw.link.status.modeCode = 1;           // idle
     mw.form.PageControl.activePage = ui::kPageTasks;
     window = std::make_unique<FormWindow>(mw);
     host.SetDialogParent(window.get());
