@@ -12,6 +12,7 @@
 #include "base/number_text.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/progress_line.h"
 #include "cli/realtime_loop.h"
 #include "device_link/connection.h"
 #include "run_engine/results_choice.h"
@@ -234,6 +235,10 @@ class TestRun {
         },
         "the end of the test", true);
     Progress(true);
+    Say("  Связь: соединений " +
+        IntText(static_cast<std::int64_t>(host_.Socket().ConnectionNumber())) +
+        ", кадров данных принято " +
+        IntText(static_cast<std::int64_t>(mw_.link.receive.confirmedFrames)));
     if (!ended) return 1;
     Say("  Файлы результатов закрыты.");
     return 0;
@@ -278,18 +283,18 @@ class TestRun {
 
   void Progress(bool last) {
     if (o_.quiet) return;
-    const std::uint32_t total = mw_.program.steps.Cycles;
-    const std::uint32_t cycle = mw_.link.status.cycle;
-    constexpr int kWidth = 30;
-    const int filled =
-        total > 0 ? static_cast<int>(std::min<std::uint64_t>(cycle, total) * kWidth / total) : 0;
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.resize(kWidth, '.');
-    const std::string line = "[" + bar + "] цикл " + IntText(cycle) + " из " + IntText(total) +
-                             " | точек " + IntText(static_cast<std::int64_t>(mw_.run.pointsTaken)) +
-                             " | в Приборе " + IntText(mw_.link.status.storedRecords) + " | " +
-                             IntText(Elapsed()) + " с" +
-                             (mw_.link.connection.connected ? "" : " | НЕТ СВЯЗИ");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    drain_.Sample(seconds, mw_.run.pointsTaken);
+    ProgressState s;
+    s.cycles = mw_.program.steps.Cycles;
+    if (mw_.run.pointsTaken > 0) s.lastCycle = mw_.run.intake.previousCycle;
+    s.taken = mw_.run.pointsTaken;
+    s.inInstrument = mw_.link.status.storedRecords;
+    s.drainRate = drain_.Rate();
+    s.elapsedSeconds = Elapsed();
+    s.connected = mw_.link.connection.connected;
+    const std::string line = ProgressLine(s);
     const bool terminal = isatty(STDOUT_FILENO) != 0;
     if (terminal) {
       std::printf("\r%s\033[K", line.c_str());
@@ -343,6 +348,7 @@ class TestRun {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool failed_ = false;
   bool progressShown_ = false;
+  DrainMeter drain_;
 };
 
 }  // namespace
