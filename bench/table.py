@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the Release tree DIR and prints one table: each figure, its goal and
+the ratio of the two; with --tsv only the figures, NAME<TAB>VALUE<TAB>UNIT<TAB>GOAL a line.
+
+  table.py DIR [--tsv]"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+CEILING = 3300.0  # records a second: one DataFrame of 33 records per two receive ticks of 5 ms
+
+
+def say(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def keyed(output):
+    """ "NAME VALUE" lines as a dict of floats (the last value of a repeated name wins)."""
+    values = {}
+    for line in output.splitlines():
+        parts = line.split()
+        if len(parts) >= 2:
+            try:
+                values[" ".join(parts[:-1])] = float(parts[-1])
+            except ValueError:
+                pass
+    return values
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw).stdout
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, name, value, unit, goal, note=""):
+        self.rows.append((name, value, unit, goal, note))
+
+
+def drain(build, table):
+    say("bench: backlog drain through rod-run (about 90 s)")
+    v = keyed(run([sys.executable, str(HERE / "drain.py"), "--front", "rod-run", "--build", str(build),
+                   "--records", "270000"]))
+    table.add("drain_percent_of_ceiling", v["records_per_second"] / CEILING * 100, "%", ">=97",
+              f"{v['records_per_second']:.0f} records/s over {v['seconds']:.0f} s, "
+              f"{v['records']:.0f} records, backlog up to {v.get('peak_backlog', 0):.0f}")
+    table.add("drain_cpu_percent_of_core", v["cpu_percent"], "%", "<=10", "rod-run while draining")
+
+
+def intake(build, table):
+    say("bench: point intake and display tick (Google Benchmark)")
+    out = run([str(build / "bench/intake_bench"), "--benchmark_format=json"])
+    data = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+    frame = data["BM_IntakeDataFrame/iterations:3000"]
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[frame["time_unit"]]
+    table.add("intake_us_per_point", frame["real_time"] * scale / 33, "us", "<=2",
+              f"{frame['real_time'] * scale:.1f} us per DataFrame of 33")
+    tick = data["BM_DisplayTick/min_time:1.000"]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[tick["time_unit"]]
+    table.add("display_tick_ms", tick["real_time"] * scale, "ms", "<=1", "40 step rows, test running")
+
+
+def memory(build, table):
+    say("bench: memory over 1 000 000 records in 20 cycles, then in one cycle")
+    out = run([str(build / "bench/memory_run"), "20", "50000"])
+    cycles = [line.split() for line in out.splitlines() if line.startswith("cycle ")]
+    first, last = int(cycles[0][3]), int(cycles[-1][3])
+    v = keyed(out)
+    table.add("rss_growth_percent", (last - first) / first * 100, "%", "<=5",
+              f"{first / 1024:.1f} MB after cycle 1, {last / 1024:.1f} MB after cycle {cycles[-1][1]}; "
+              f"{v['records']:.0f} records, {v['lost']:.0f} lost")
+    out = run([str(build / "bench/memory_run"), "1", "1000000"])
+    v = keyed(out)
+    rss = int([line.split() for line in out.splitlines() if line.startswith("cycle ")][-1][3])
+    table.add("single_cycle_rss_mb", rss / 1024, "MB", "-",
+              f"one cycle of {v['records']:.0f} records; its memo text {v['memo_text_bytes'] / 1e6:.1f} MB")
+
+
+def window(build, table):
+    if not (build / "src/qt/rod").exists():
+        return
+    say("bench: the window draining a backlog (about 70 s)")
+    v = keyed(run([sys.executable, str(HERE / "drain.py"), "--front", "rod", "--build", str(build),
+                   "--records", "200000"]))
+    table.add("window_rss_mb_per_mb_text", v["rss_mb_per_mb_text"], "MB/MB", "<=2",
+              f"{v['rss_base_mb']:.0f} MB before, {v['rss_end_mb']:.0f} MB with {v['text_mb']:.1f} MB of text")
+    table.add("window_drain_cpu_percent_of_core", v["cpu_percent"], "%", "<=15",
+              f"{v['records_per_second']:.0f} records/s")
+
+
+def ratio(value, goal):
+    if goal == "-" or not goal[2:]:
+        return "", ""
+    target = float(goal[2:])
+    r = value / target if target else float("inf")
+    ok = value >= target if goal.startswith(">=") else value <= target
+    return f"{r:.2f}", "ok" if ok else "MISSED"
+
+
+def main():
+    build = pathlib.Path(sys.argv[1]).resolve()
+    tsv = "--tsv" in sys.argv[2:]
+    table = Table()
+    load_start = os.getloadavg()
+    started = time.time()
+    for step in (drain, intake, memory, window):
+        try:
+            step(build, table)
+        except (subprocess.CalledProcessError, KeyError, IndexError, ValueError) as error:
+            detail = getattr(error, "stderr", "") or ""
+            say(f"bench: {step.__name__} failed: {error}\n{detail[-2000:]}")
+            return 1
+    load_end = os.getloadavg()
+    if tsv:
+        for name, value, unit, goal, _ in table.rows:
+            print(f"{name}\t{value:.3f}\t{unit}\t{goal}")
+        return 0
+    print(f"Machine: {os.cpu_count()} cores; load average {load_start[0]:.1f} at the start, "
+          f"{load_end[0]:.1f} at the end; {time.time() - started:.0f} s in all")
+    print(f"{'figure':34} {'value':>10} {'unit':6} {'goal':>6} {'ratio':>6}  {'':7} what")
+    for name, value, unit, goal, note in table.rows:
+        r, verdict = ratio(value, goal)
+        print(f"{name:34} {value:10.3f} {unit:6} {goal:>6} {r:>6}  {verdict:7} {note}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
