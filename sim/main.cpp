@@ -268,5 +268,12 @@ int main(int argc, char** argv) {
   server->Start();
   io.run();
   if (truth_file.is_open()) truth_file.flush();
+  // What the link went through, for soak runs and anyone reading the log.
+  const rod::sim::InstrumentCounters& c = instrument.Counters();
+  std::cerr << "rod-sim: records stored " << c.records_stored << ", released " << c.records_released
+            << ", lost " << c.records_lost << "; data frames sent " << c.data_frames_sent
+            << ", released " << c.data_frames_released << "; faults: frames split "
+            << c.frames_split << ", garbage runs " << c.garbage_runs << ", frames corrupted "
+            << c.frames_corrupted << ", connections dropped " << c.drops << "\n";
   return 0;
 }

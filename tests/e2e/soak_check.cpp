@@ -1,0 +1,95 @@
+// soak_check FAULTY_DIR CLEAN_DIR BASE: the verdict of scripts/soak. The RawFiles of the run
+// on the faulty link must hold every record of its truth file exactly once, in order (each
+// RAW row is matched to its record by cycle, mnemonic, time, U and current); its CycleFile
+// must equal the clean run's, apart from the line of the start time. Prints what it found and
+// exits 0 only when nothing is lost, duplicated or different.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_support.h"
+
+namespace fs = std::filesystem;
+using namespace rod::testing;
+
+namespace {
+
+// The rows of a RawFile: the lines after the header (the first empty line ends it), empty
+// lines between steps left out.
+std::vector<std::string> RowsOf(const fs::path& file) {
+  const ResultsFile f = ReadResultsFile(file);
+  std::vector<std::string> rows;
+  bool body = false;
+  for (const std::string& line : f.lines) {
+    if (line.empty()) {
+      body = true;
+      continue;
+    }
+    if (body) rows.push_back(line);
+  }
+  return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: soak_check FAULTY_DIR CLEAN_DIR BASE\n");
+    return 2;
+  }
+  const fs::path faulty = argv[1], clean = argv[2];
+  const std::string base = argv[3];
+  const Truth truth = ReadTruth(faulty / "truth.txt");
+  if (!truth.wellFormed) {
+    std::printf("soak: the truth file is not whole\n");
+    return 1;
+  }
+  std::vector<std::string> rows;
+  for (const auto& [cycle, path] : RawFiles(faulty, base)) {
+    const std::vector<std::string> r = RowsOf(path);
+    rows.insert(rows.end(), r.begin(), r.end());
+  }
+
+  // Walk both in order: a row that shows the record before the one expected is a duplicate;
+  // a record whose row is not where it should be is lost.
+  std::size_t lost = 0, duplicated = 0, strange = 0, row = 0;
+  const auto& records = truth.records;
+  for (std::size_t k = 0; k < records.size();) {
+    if (row < rows.size() && RowDiffers(rows[row], records[k]).empty()) {
+      ++row, ++k;
+    } else if (row < rows.size() && k > 0 && RowDiffers(rows[row], records[k - 1]).empty()) {
+      ++duplicated, ++row;
+    } else if (row < rows.size() && k + 1 < records.size() &&
+               RowDiffers(rows[row], records[k + 1]).empty()) {
+      ++lost, ++k;
+    } else if (row < rows.size()) {
+      if (strange++ < 5)
+        std::printf("soak: row %zu matches no record near record %zu:%s\n", row + 1, k + 1,
+                    RowDiffers(rows[row], records[k]).c_str());
+      ++row, ++k;
+    } else {
+      ++lost, ++k;
+    }
+  }
+  strange += rows.size() - row;
+
+  const ResultsFile a = ReadResultsFile(faulty / (base + "-CLK.txt"));
+  const ResultsFile b = ReadResultsFile(clean / (base + "-CLK.txt"));
+  std::size_t cycleDiffs = a.lines.size() != b.lines.size() ? 1 : 0;
+  for (std::size_t k = 0; k < std::min(a.lines.size(), b.lines.size()); ++k) {
+    if (a.lines[k] == b.lines[k] || a.lines[k].starts_with("Начало тестирования:")) continue;
+    if (cycleDiffs++ < 5)
+      std::printf("soak: cycle file line %zu differs:\n  faulty: %s\n  clean:  %s\n", k + 1,
+                  a.lines[k].c_str(), b.lines[k].c_str());
+  }
+  const bool cycleFilesOk = cycleDiffs == 0 && !a.lines.empty();
+
+  std::printf("records %zu\nrows %zu\nlost %zu\nduplicated %zu\nunmatched %zu\n", records.size(),
+              rows.size(), lost, duplicated, strange);
+  std::printf("records lost by the instrument's full memory %d\n", truth.lost);
+  std::printf("cycle file equal to the clean run's: %s (%zu lines)\n", cycleFilesOk ? "yes" : "NO",
+              a.lines.size());
+  return lost == 0 && duplicated == 0 && strange == 0 && truth.lost == 0 && cycleFilesOk ? 0 : 1;
+}
