@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "qt/memo_view.h"
 #include "qt/widget_factory.h"
 
 namespace rod::qt {
@@ -167,7 +168,10 @@ void SyncControl(BoundControl& b) {
           [&](ui::Memo* c) {
             auto* last = Previous<ui::Memo>(b);
             SyncCommon(*c, last, b.widget);
-            SyncMemo(b, *c, static_cast<QPlainTextEdit*>(b.widget));
+            if (auto* view = qobject_cast<MemoView*>(b.widget))
+              view->Sync();
+            else
+              SyncMemo(b, *c, static_cast<QPlainTextEdit*>(b.widget));
             // Only the frame is remembered: the lines are tracked by generation and count.
             ui::Memo frame;
             static_cast<ui::Control&>(frame) = *c;

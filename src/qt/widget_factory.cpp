@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "qt/logo_widget.h"
+#include "qt/memo_view.h"
 
 namespace rod::qt {
 
@@ -75,6 +76,12 @@ CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
             return w;
           },
           [&](ui::Memo* m) -> QWidget* {
+            if (!m->wordWrap) {
+              // The core keeps the lines; the view draws the visible ones from there.
+              auto* view = new MemoView(*m, parent);
+              if (m->fixedPitch) view->setFont(FixedPitchFont(parent));
+              return view;
+            }
             auto* w = new QPlainTextEdit(parent);
             w->setReadOnly(true);
             w->setLineWrapMode(m->wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

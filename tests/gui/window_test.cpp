@@ -19,6 +19,7 @@
 #include "app/messages.h"
 #include "app/shell.h"
 #include "qt/form_window.h"
+#include "qt/memo_view.h"
 #include "qt/qt_host.h"
 #include "qt/window_style.h"
 
@@ -111,9 +112,12 @@ TEST_F(WindowTest, TheModelIsMirroredAndInputWrittenBack) {
   EXPECT_EQ(Widget<QLabel>("LabelCh1Mode")->palette().color(QPalette::WindowText),
             QColor(0, 128, 0));
   window->Run([](app::MainWindow& w) { w.form.Memo_Ch1RAWRz.Append("line 3"); });
-  EXPECT_EQ(Widget<QPlainTextEdit>("Memo_Ch1RAWRz")->toPlainText(), "line 1\nline 2\nline 3");
+  auto* memo = Widget<MemoView>("Memo_Ch1RAWRz");
+  ASSERT_NE(memo, nullptr);
+  // The memo follows streaming lines within its sync interval.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText() == "line 1\nline 2\nline 3"; }));
   window->Run([](app::MainWindow& w) { w.form.Memo_Ch1RAWRz.SetLines({"fresh"}); });
-  EXPECT_EQ(Widget<QPlainTextEdit>("Memo_Ch1RAWRz")->toPlainText(), "fresh");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText() == "fresh"; }));
 
   // Typed keys go through the edit's filter; what passes reaches the model.
   auto* cycles = Widget<QLineEdit>("Edit_Ch1ClkSt");
