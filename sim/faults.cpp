@@ -18,6 +18,15 @@ std::optional<Faults> ParseFaults(std::string_view list, std::string& error) {
       faults.garbage = true;
     } else if (item == "sums") {
       faults.sums = true;
+    } else if (item.starts_with("sums=")) {
+      const std::string_view n_text = item.substr(5);
+      const std::optional<std::int64_t> n = ParseInteger(n_text);
+      if (!n || *n < 2 || *n > 1000000000 || n_text.find(' ') != std::string_view::npos) {
+        error = "bad sums rate '" + std::string(n_text) + "': give a whole number of frames from 2";
+        return std::nullopt;
+      }
+      faults.sums = true;
+      faults.corrupt_one_in = *n;
     } else if (item.starts_with("drop=")) {
       const std::string_view seconds_text = item.substr(5);
       const std::optional<std::int64_t> seconds = ParseInteger(seconds_text);
@@ -29,7 +38,7 @@ std::optional<Faults> ParseFaults(std::string_view list, std::string& error) {
       }
       faults.drop_every_ms = *seconds * 1000;
     } else {
-      error = "unknown fault '" + std::string(item) + "': use split, garbage, sums, drop=SECONDS";
+      error = "unknown fault '" + std::string(item) + "': use split, garbage, sums, sums=N, drop=SECONDS";
       return std::nullopt;
     }
     if (comma == std::string_view::npos) break;

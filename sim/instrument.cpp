@@ -201,7 +201,7 @@ void Instrument::Emit(std::span<const std::uint8_t> frame) {
     ++counters_.garbage_runs;
   }
   std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-  if (faults.sums && random_.OneIn(kCorruptOneIn)) {
+  if (faults.sums && random_.OneIn(faults.corrupt_one_in)) {
     Corrupt(bytes);
     ++counters_.frames_corrupted;
   }

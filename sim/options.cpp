@@ -113,7 +113,7 @@ std::string Usage() {
          "  --change-mv MV           RAW period \"По изм.\": a record per MV of change (default "
          "1)\n"
          "  --status-period MS       StatusFrame period in ms, 10..60000 (default 200)\n"
-         "  --faults LIST            comma list of split, garbage, sums, drop=SECONDS\n"
+         "  --faults LIST            comma list of split, garbage, sums[=N], drop=SECONDS\n"
          "  --truth FILE             write every record produced, one a line\n"
          "  --seed N                 seed of the fault randomness (default 1)\n"
          "  --help                   this text\n"
