@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Backlog drain over loopback: rod-sim runs a program at RAW period "Все" far faster than the
-link can carry (its memory fills within seconds), and a front end takes every record into the
-results files. Measures, over the time the instrument holds a backlog, the records taken a
+link can carry. For rod-run the test is started and rod-run stopped at once, so the memory fills
+with nobody connected; then `rod-run resume` takes the whole backlog into the results files. The
+window is left running (it never ends by itself) and takes the records as the memory fills. Measures, over the time the instrument holds a backlog, the records taken a
 second and the front end's CPU time as a share of one core; for the window also its resident
 memory against the text its memos hold.
 
@@ -14,6 +15,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -80,6 +82,39 @@ class RowCounter:
         return total
 
 
+def start_then_leave(build, address, prg, results, work):
+    """rod-run test up to "Пуск", then ended as by Ctrl-C: the settings keep the test."""
+    test = subprocess.Popen([str(build / "src/cli/rod-run"), "test", address, "--program", str(prg),
+                             "--results", str(results), "--object", "Cell", "--raw-period", "1",
+                             "--cycle-file", "--timeout", "120"],
+                            cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    said = []
+    for line in test.stdout:
+        said.append(line)
+        if "Пуск:" in line:
+            test.send_signal(signal.SIGINT)
+            break
+    try:
+        test.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        test.kill()
+        test.wait()
+    if not any("Пуск:" in line for line in said):
+        print("drain: rod-run test did not start the test:\n" + "".join(said)[-2000:], file=sys.stderr)
+        return False
+    return True
+
+
+def wait_until_full(truth, seconds=120):
+    """Until the instrument stops storing records (its truth file stops growing)."""
+    end, last, still = time.time() + seconds, -1, 0
+    while time.time() < end and still < 4:
+        time.sleep(0.5)
+        size = truth.stat().st_size if truth.exists() else 0
+        still = still + 1 if size == last and size > 0 else 0
+        last = size
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--front", choices=["rod-run", "rod"], required=True)
@@ -101,7 +136,7 @@ def run(args, build, work):
     subprocess.run([str(build / "bench/write_program"), str(prg), step_seconds, "1"], check=True)
     port = free_port()
     sim = subprocess.Popen([str(build / "sim/rod-sim"), "--port", str(port), "--object", "liion",
-                            "--speed", args.speed],
+                            "--speed", args.speed, "--truth", str(work / "truth.txt")],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     front = None
     try:
@@ -111,9 +146,13 @@ def run(args, build, work):
         results = work / "cell.txt"
         address = f"127.0.0.1:{port}"
         if args.front == "rod-run":
-            cmd = [str(build / "src/cli/rod-run"), "test", address, "--program", str(prg),
-                   "--results", str(results), "--object", "Cell", "--raw-period", "1",
-                   "--cycle-file", "--timeout", "900"]
+            # The test is started, and rod-run stopped at once: the instrument runs the program
+            # with nobody taking its records, so its memory fills. Then rod-run resume (from the
+            # settings of the directory) takes the whole backlog.
+            if not start_then_leave(build, address, prg, results, work):
+                return 1
+            wait_until_full(work / "truth.txt")
+            cmd = [str(build / "src/cli/rod-run"), "resume", "--port", str(port), "--timeout", "900"]
             env = dict(os.environ)
         else:
             cmd = [str(build / "src/qt/rod"), "--connect", address, "--program", str(prg),

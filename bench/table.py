@@ -44,9 +44,9 @@ class Table:
 
 
 def drain(build, table):
-    say("bench: backlog drain through rod-run (about 90 s)")
+    say("bench: a full instrument drained by rod-run resume (about 100 s)")
     v = keyed(run([sys.executable, str(HERE / "drain.py"), "--front", "rod-run", "--build", str(build),
-                   "--records", "270000"]))
+                   "--records", "300000"]))
     table.add("drain_percent_of_ceiling", v["records_per_second"] / CEILING * 100, "%", ">=97",
               f"{v['records_per_second']:.0f} records/s over {v['seconds']:.0f} s, "
               f"{v['records']:.0f} records, backlog up to {v.get('peak_backlog', 0):.0f}")
@@ -68,14 +68,16 @@ def intake(build, table):
 
 def memory(build, table):
     say("bench: memory over 1 000 000 records in 20 cycles, then in one cycle")
-    out = run([str(build / "bench/memory_run"), "20", "50000"])
+    # The simulator stores about 91 % of the ticks of these steps as records (measured), so
+    # 55 000 asked a cycle give about a million in 20 cycles; the counts taken are printed.
+    out = run([str(build / "bench/memory_run"), "20", "55000"])
     cycles = [line.split() for line in out.splitlines() if line.startswith("cycle ")]
     first, last = int(cycles[0][3]), int(cycles[-1][3])
     v = keyed(out)
     table.add("rss_growth_percent", (last - first) / first * 100, "%", "<=5",
               f"{first / 1024:.1f} MB after cycle 1, {last / 1024:.1f} MB after cycle {cycles[-1][1]}; "
               f"{v['records']:.0f} records, {v['lost']:.0f} lost")
-    out = run([str(build / "bench/memory_run"), "1", "1000000"])
+    out = run([str(build / "bench/memory_run"), "1", "1100000"])
     v = keyed(out)
     rss = int([line.split() for line in out.splitlines() if line.startswith("cycle ")][-1][3])
     table.add("single_cycle_rss_mb", rss / 1024, "MB", "-",

@@ -22,6 +22,7 @@ class FreshWindow {
     mw.link = {};
     mw.program = {};
     mw.run = {};  // closes any file the last input left open
+    mw.settings = {};
     return mw;
   }
 

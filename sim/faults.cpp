@@ -38,7 +38,8 @@ std::optional<Faults> ParseFaults(std::string_view list, std::string& error) {
       }
       faults.drop_every_ms = *seconds * 1000;
     } else {
-      error = "unknown fault '" + std::string(item) + "': use split, garbage, sums, sums=N, drop=SECONDS";
+      error = "unknown fault '" + std::string(item) +
+              "': use split, garbage, sums, sums=N, drop=SECONDS";
       return std::nullopt;
     }
     if (comma == std::string_view::npos) break;

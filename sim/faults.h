@@ -26,9 +26,9 @@ struct Faults {
   bool operator==(const Faults&) const = default;
 };
 
-
 // Parses a comma list of "split", "garbage", "sums", "sums=N" (once in N frames, N at least
-// 2), "drop=SECONDS" (SECONDS a positive integer); an empty list is no fault. On a bad list gives nothing and sets `error`.
+// 2), "drop=SECONDS" (SECONDS a positive integer); an empty list is no fault. On a bad list gives
+// nothing and sets `error`.
 std::optional<Faults> ParseFaults(std::string_view list, std::string& error);
 
 }  // namespace rod::sim

@@ -101,6 +101,9 @@ TEST_F(WindowTest, ResizingFollowsTheLayoutRules) {
 }
 
 TEST_F(WindowTest, TheModelIsMirroredAndInputWrittenBack) {
+  auto* memo = Widget<MemoView>("Memo_Ch1RAWRz");
+  ASSERT_NE(memo, nullptr);
+  memo->SetSyncInterval(0);  // each append shown at once (its own tests cover the interval)
   window->Run([](app::MainWindow& w) {
     w.form.LabelCh1Mode.caption = "ПРОСТОЙ";
     w.form.LabelCh1Mode.font = ui::kGreen;
@@ -112,12 +115,9 @@ TEST_F(WindowTest, TheModelIsMirroredAndInputWrittenBack) {
   EXPECT_EQ(Widget<QLabel>("LabelCh1Mode")->palette().color(QPalette::WindowText),
             QColor(0, 128, 0));
   window->Run([](app::MainWindow& w) { w.form.Memo_Ch1RAWRz.Append("line 3"); });
-  auto* memo = Widget<MemoView>("Memo_Ch1RAWRz");
-  ASSERT_NE(memo, nullptr);
-  // The memo follows streaming lines within its sync interval.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText() == "line 1\nline 2\nline 3"; }));
+  EXPECT_EQ(memo->toPlainText(), "line 1\nline 2\nline 3");
   window->Run([](app::MainWindow& w) { w.form.Memo_Ch1RAWRz.SetLines({"fresh"}); });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText() == "fresh"; }));
+  EXPECT_EQ(memo->toPlainText(), "fresh");
 
   // Typed keys go through the edit's filter; what passes reaches the model.
   auto* cycles = Widget<QLineEdit>("Edit_Ch1ClkSt");
