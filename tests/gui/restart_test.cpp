@@ -18,6 +18,7 @@
 #include "app/shell.h"
 #include "platform/text_file.h"
 #include "qt/form_window.h"
+#include "qt/memo_view.h"
 #include "qt/qt_host.h"
 #include "qt/window_style.h"
 
@@ -92,8 +93,7 @@ TEST_F(RestartTest, TheWindowComesBackAsItWasClosed) {
   EXPECT_EQ(second.Widget<QLineEdit>("EditPrgVlStp01")->text(), "0.2");
   EXPECT_EQ(second.Widget<QLineEdit>("Edit_ObjName")->text(), "Элемент №3");
   EXPECT_EQ(second.Widget<QComboBox>("ComboB_TmFrmt")->currentIndex(), 2);
-  EXPECT_TRUE(
-      second.Widget<QPlainTextEdit>("Memo_Ch1RAWRz")->toPlainText().contains("       2   CHCC"));
+  EXPECT_TRUE(second.Widget<MemoView>("Memo_Ch1RAWRz")->toPlainText().contains("       2   CHCC"));
 }
 
 }  // namespace
