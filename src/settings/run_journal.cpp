@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,8 @@ class FieldReader {
 
 struct Journal {
   std::string rawName, cycleName;
+  std::deque<engine::HeldBatch> rawHeld, cycleHeld;
+  std::vector<long long> rawHeldSizes, cycleHeldSizes;  // each batch's file at the checkpoint
   long long rawSize = -1, cycleSize = -1;
   bool save = true;
   engine::StepState step;
@@ -109,14 +112,49 @@ std::vector<std::string> JournalLines(const app::MainWindow& mw) {
   for (const engine::PointRingEntry& e : in.ring.entries)
     lines.push_back(Joined({i(e.mode), i(e.timeTicks), i(e.cycle), Exact(e.u), Exact(e.du),
                             Exact(e.i), i(e.esrPeriodIndex)}));
+  // Lines a results file would not take yet: they were acknowledged, so they live here too.
+  for (const engine::ResultsFile* file : {&run.rawFile, &run.cycleFile}) {
+    lines.push_back(i(static_cast<std::int64_t>(file->held.size())));
+    for (const engine::HeldBatch& b : file->held) {
+      lines.push_back(
+          Joined({b.createFirst ? "1" : "0", i(static_cast<std::int64_t>(b.lines.size())),
+                  i(platform::FileSize(b.path))}));
+      lines.push_back(b.path);
+      lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+    }
+  }
   lines.emplace_back(kLastLine);
   return lines;
 }
 
 constexpr std::size_t kHeadLines = 12;
 
+// Held batches from line `n` on; false when they do not fit the lines.
+bool ParseHeld(const std::vector<std::string>& lines, std::size_t& n,
+               std::deque<engine::HeldBatch>& held, std::vector<long long>& sizes) {
+  const auto batches = n < lines.size() ? ParseInteger(lines[n++]) : std::nullopt;
+  if (!batches || *batches < 0) return false;
+  for (std::int64_t k = 0; k < *batches; ++k) {
+    if (n + 2 > lines.size()) return false;
+    FieldReader head(lines[n++], 3);
+    engine::HeldBatch b;
+    b.createFirst = head.Integer<int>() != 0;
+    const auto count = head.Integer<std::int64_t>();
+    sizes.push_back(head.Integer<long long>());
+    if (!head.ok() || count < 0 || n + 1 + static_cast<std::size_t>(count) > lines.size())
+      return false;
+    b.path = lines[n++];
+    b.lines.assign(
+        lines.begin() + static_cast<std::ptrdiff_t>(n),
+        lines.begin() + static_cast<std::ptrdiff_t>(n + static_cast<std::size_t>(count)));
+    n += static_cast<std::size_t>(count);
+    held.push_back(std::move(b));
+  }
+  return true;
+}
+
 std::optional<Journal> ParseJournal(const std::vector<std::string>& lines) {
-  if (lines.size() != kHeadLines + engine::kPointRingSize + 1 || lines.front() != kFirstLine ||
+  if (lines.size() < kHeadLines + engine::kPointRingSize + 3 || lines.front() != kFirstLine ||
       lines.back() != kLastLine)
     return std::nullopt;
   Journal j;
@@ -182,6 +220,10 @@ std::optional<Journal> ParseJournal(const std::vector<std::string>& lines) {
     e.esrPeriodIndex = r.Integer<std::uint8_t>();
     if (!r.ok()) return std::nullopt;
   }
+  std::size_t n = kHeadLines + engine::kPointRingSize;
+  if (!ParseHeld(lines, n, j.rawHeld, j.rawHeldSizes) ||
+      !ParseHeld(lines, n, j.cycleHeld, j.cycleHeldSizes) || n + 1 != lines.size())
+    return std::nullopt;
   return j;
 }
 
@@ -219,8 +261,15 @@ bool RestoreRunJournal(app::MainWindow& mw) {
   run.step = j->step;
   run.cycle = j->cycle;
   run.intake = j->intake;
+  run.rawFile.held = j->rawHeld;
+  run.cycleFile.held = j->cycleHeld;
   CutBack(j->rawName, j->rawSize);
   CutBack(j->cycleName, j->cycleSize);
+  // Held lines that reached their files after the checkpoint are held again: cut them off.
+  for (std::size_t k = 0; k < j->rawHeld.size(); ++k)
+    CutBack(j->rawHeld[k].path, j->rawHeldSizes[k]);
+  for (std::size_t k = 0; k < j->cycleHeld.size(); ++k)
+    CutBack(j->cycleHeld[k].path, j->cycleHeldSizes[k]);
   return true;
 }
 

@@ -7,11 +7,12 @@
 // journal is written (replacing the old one in one rename) after each DataFrame that changed
 // the run state and before its acknowledgement, and at every settings save. It holds the run
 // engine's state in full precision (the step and cycle accumulators, the running ESR, the
-// previous time and cycle, the PointRing, the save decision) and the size of both results
-// files at that moment. A restart takes the state back and cuts the files back to those sizes:
-// whatever lies beyond was written for records that were never acknowledged, which the
-// instrument sends again and which are then written again, the same, from the same state.
-// Records that were acknowledged are in the restored PointRing and are recognised.
+// previous time and cycle, the PointRing, the save decision), the lines a results file has
+// not taken yet, and the size of the results files at that moment. A restart takes the state back
+// and cuts the files back to those sizes: whatever lies beyond was written for records that were
+// never acknowledged, which the instrument sends again and which are then written again, the same,
+// from the same state. Records that were acknowledged are in the restored PointRing and are
+// recognised.
 
 namespace rod::app {
 struct MainWindow;

@@ -137,6 +137,36 @@ TEST_F(RunJournalTest, ARestartAnywhereLeavesTheFilesOfAnUninterruptedRun) {
   }
 }
 
+// Rows a results file would not take (a spreadsheet held it open) are acknowledged while
+// they wait: a crash must not lose them.
+TEST_F(RunJournalTest, RowsWaitingForAShutFileSurviveACrash) {
+  const auto frames = Frames();
+  StartTestIn("whole");
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    TakeFrame(k, frames[k]);
+  const auto expected = Files("whole");
+
+  StartTestIn("shut");
+  for (std::size_t k = 0; k < 4; ++k)
+    TakeFrame(k, frames[k]);
+  const std::string raw = mw().run.rawFile.name;
+  ASSERT_EQ(raw, Path("shut/cell-00000001.txt"));
+  // The file will not open again (it is a folder for a while) once its handle is closed.
+  engine::CloseResultsFile(mw().run.rawFile);
+  std::filesystem::rename(raw, Path("shut/aside"));
+  std::filesystem::create_directory(raw);
+  TakeFrame(4, frames[4]);
+  ASSERT_GT(engine::HeldLineCount(mw().run.rawFile), 0u);
+  EXPECT_EQ(mw().link.receive.ackValue, Word(4));
+  Restart();
+  mw().program.RefreshDone = true;
+  std::filesystem::remove(raw);
+  std::filesystem::rename(Path("shut/aside"), raw);
+  for (std::size_t k = 5; k < frames.size(); ++k)
+    TakeFrame(k, frames[k]);
+  EXPECT_EQ(Files("shut"), expected);
+}
+
 TEST_F(RunJournalTest, AJournalOfOtherResultsFilesIsNotUsed) {
   const auto frames = Frames();
   StartTestIn("other");
