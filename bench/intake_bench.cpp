@@ -89,6 +89,9 @@ void BM_IntakeDataFrame(benchmark::State& state) {
   for (auto _ : state) {
     run.host.socket.Feed(frames[next++]);
     link::ReceiveTick(run.mw);
+    // The fake socket logs every byte for the tests; the application keeps none of it.
+    run.host.socket.received.back().clear();
+    run.host.socket.sent.clear();
   }
   const auto points = static_cast<std::int64_t>(state.iterations()) * 33;
   if (static_cast<std::int64_t>(run.mw.run.pointsTaken) != points)

@@ -85,6 +85,10 @@ int Run(int cycles, long recordsPerCycle) {
   const double limitSeconds = 3.0 * cycles * recordsPerCycle / 3000 + 120;
   for (double t = 0; t < limitSeconds && !mw.run.rawFile.name.empty(); t += 1) {
     loop.Advance(1000);
+    // The fake socket logs every byte for the tests; the application keeps none of it.
+    for (auto& bytes : host.socket.received)
+      bytes = {};
+    host.socket.sent = {};
     const std::uint32_t now = mw.run.intake.previousCycle;
     if (mw.run.pointsTaken > 0 && now != cycle) {
       if (cycle >= 1)

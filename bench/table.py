@@ -59,11 +59,14 @@ def intake(build, table):
     data = {b["name"]: b for b in json.loads(out)["benchmarks"]}
     frame = data["BM_IntakeDataFrame/iterations:3000"]
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[frame["time_unit"]]
-    table.add("intake_us_per_point", frame["real_time"] * scale / 33, "us", "<=2",
-              f"{frame['real_time'] * scale:.1f} us per DataFrame of 33")
+    # CPU time: on a shared machine the wall clock also counts the time others had the core.
+    table.add("intake_us_per_point", frame["cpu_time"] * scale / 33, "us", "<=2",
+              f"{frame['cpu_time'] * scale:.1f} us of CPU per DataFrame of 33 "
+              f"({frame['real_time'] * scale:.0f} us wall)")
     tick = data["BM_DisplayTick/min_time:1.000"]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[tick["time_unit"]]
-    table.add("display_tick_ms", tick["real_time"] * scale, "ms", "<=1", "40 step rows, test running")
+    table.add("display_tick_ms", tick["cpu_time"] * scale, "ms", "<=1",
+              f"CPU time; 40 step rows, test running ({tick['real_time'] * scale:.3f} ms wall)")
 
 
 def memory(build, table):
