@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 
 namespace rod {
@@ -18,7 +19,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 std::string ToFixed(double x, int decimals) {
-  std::array<char, 512> buf{};
+  std::array<char, 512> buf;  // to_chars writes what it returns; no need to clear it first
   auto r =
       std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
   if (r.ec != std::errc{}) return "?";
@@ -29,6 +30,16 @@ std::string ToFixed(double x, int decimals) {
 // that is such a tie has a terminating expansion with a 5 right after the last kept digit,
 // and any non-tie double differs from a tie far above the 24 extra digits looked at here.
 bool IsExactHalf(double x, int decimals) {
+  // Most values are nowhere near a tie: x x 10^decimals, computed in double, is then far
+  // from a half. The product's error is below 1e-4 while it stays under 1e12 (10^decimals is
+  // exact up to 10^22), so a fraction more than 1e-3 from 0.5 rules a tie out without the
+  // long expansion below. That expansion costs more than the whole rest of the formatting.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
+                                       1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+  if (decimals < static_cast<int>(std::size(kPowers))) {
+    const double scaled = std::fabs(x) * kPowers[decimals];
+    if (scaled < 1e12 && std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-3) return false;
+  }
   const std::string wide = ToFixed(x, decimals + 25);
   const auto point = wide.find('.');
   if (point == std::string::npos) return false;

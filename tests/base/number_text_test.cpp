@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace rod {
 namespace {
@@ -39,6 +42,50 @@ TEST(Fixed, RoundsToNearestWithExactHalvesAwayFromZero) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Fixed(c.x, c.decimals), c.text) << c.x << " " << c.decimals;
+}
+
+// The rounding by a long expansion, as the files have always been written: the digits up to
+// the last kept decimal, raised by one when what follows is a half or more.
+std::string ReferenceFixed(double x, int decimals) {
+  char wide[600];
+  const auto r = std::to_chars(wide, wide + sizeof wide, std::fabs(x), std::chars_format::fixed,
+                               decimals + 40);
+  std::string digits(wide, r.ptr);
+  const std::size_t cut = digits.find('.') + (decimals > 0 ? 1 + decimals : 0);
+  const bool up = digits[digits.find('.') + 1 + decimals] >= '5';
+  digits.resize(cut);
+  if (up) {
+    std::size_t k = digits.size();
+    while (k-- > 0) {
+      if (digits[k] == '.') continue;
+      if (digits[k] != '9') {
+        ++digits[k];
+        break;
+      }
+      digits[k] = '0';
+      if (k == 0) digits.insert(digits.begin(), '1');
+    }
+  }
+  return (x < 0 ? "-" : "") + digits;  // a negative value keeps its sign, even at zero
+}
+
+TEST(Fixed, AgreesWithTheLongExpansionNearAndFarFromTies) {
+  // Ties and their neighbours one ulp away at every decimal count the files use, and values
+  // spread over the magnitudes of RAW and result fields.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const double step = std::pow(10.0, -decimals);
+    for (double k : {0.0, 1.0, 2.0, 7.0, 12.0, 99.0, 123.0, 4095.0, 65535.0, 999999.0}) {
+      const double tie = (k + 0.5) * step;
+      for (double x : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie}) {
+        EXPECT_EQ(Fixed(x, decimals), ReferenceFixed(x, decimals)) << x << " " << decimals;
+      }
+    }
+  }
+  for (double x = -5000.0; x < 5000.0; x += 0.012345678) {
+    for (int decimals : {1, 3, 4, 6}) {
+      ASSERT_EQ(Fixed(x, decimals), ReferenceFixed(x, decimals)) << x << " " << decimals;
+    }
+  }
 }
 
 TEST(Fixed, IgnoresTheProcessLocale) {
