@@ -2,6 +2,8 @@
 
 #include "app/shell.h"
 #include "device_link/connection.h"
+#include "review/cycle_file_open.h"
+#include "review/raw_viewer.h"
 #include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
 #include "test_program/program_file.h"
@@ -21,6 +23,16 @@ std::vector<EventBinding> BuildTable() {
   t.push_back({"B_Ch1File", EventKind::kClick, &engine::B_Ch1FileClick});
   t.push_back({"B_Ch1Start", EventKind::kClick, &engine::B_Ch1StartClick});
   t.push_back({"B_Ch1Stop", EventKind::kClick, &engine::B_Ch1StopClick});
+  t.push_back({"ButtonRAWOpn", EventKind::kClick, &review::ButtonRAWOpnClick});
+  t.push_back({"ButtonRawViewM1000", EventKind::kClick, &review::ButtonRawViewM1000Click});
+  t.push_back({"ButtonRawViewM100", EventKind::kClick, &review::ButtonRawViewM100Click});
+  t.push_back({"ButtonRawViewM10", EventKind::kClick, &review::ButtonRawViewM10Click});
+  t.push_back({"ButtonRawViewM1", EventKind::kClick, &review::ButtonRawViewM1Click});
+  t.push_back({"ButtonRawViewP1", EventKind::kClick, &review::ButtonRawViewP1Click});
+  t.push_back({"ButtonRawViewP10", EventKind::kClick, &review::ButtonRawViewP10Click});
+  t.push_back({"ButtonRawViewP100", EventKind::kClick, &review::ButtonRawViewP100Click});
+  t.push_back({"ButtonRawViewP1000", EventKind::kClick, &review::ButtonRawViewP1000Click});
+  t.push_back({"BClkRzOpn", EventKind::kClick, &review::BClkRzOpnClick});
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "review/results_layout.h"
 
 namespace rod::app {
 
@@ -54,6 +55,7 @@ void FormResize(MainWindow& mw) {
   f.GroupB_RawView.geometry.top = f.GroupBxCtrlCh1.geometry.top;
 
   // "Результаты": the memos follow the results layout, which the display tick also runs.
+  review::ResultsMemoLayout(mw);
 
   // "Анализ"
   f.GroupBoxAnSt.geometry.top = pageHeight - 79;

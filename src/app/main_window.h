@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/timers.h"
 #include "device_link/link_state.h"
+#include "review/review_state.h"
 #include "run_engine/run_state.h"
 #include "settings/settings_state.h"
 #include "test_program/program_state.h"
@@ -39,6 +40,7 @@ struct MainWindow {
   program::ProgramState program;
   engine::RunEngine run;
   settings::SettingsState settings;
+  review::ReviewState review;
 };
 
 }  // namespace rod::app

@@ -2,6 +2,7 @@
 #include "app/timer_handlers.h"
 #include "base/number_text.h"
 #include "display/mode_display.h"
+#include "review/results_layout.h"
 #include "run_engine/field_formats.h"
 #include "run_engine/results_header.h"
 #include "test_program/program_refresh.h"
@@ -123,10 +124,13 @@ void TimerRdrTimer(MainWindow& mw) {
   ShowMemory(mw, connected);
   ShowRates(mw, connected);
   ShowControlPanel(mw, connected);
+  review::ResultsMemoLayout(mw);
   program::RefreshTestProgram(mw);
   f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
+  review::ReviewRawViewerControls(mw);
   ShowResultsHeaders(mw);
   f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
+  review::ReviewCycleFileControls(mw);
 }
 
 }  // namespace rod::app

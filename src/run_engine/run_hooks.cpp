@@ -1,6 +1,7 @@
 #include "run_engine/run_hooks.h"
 
 #include "app/main_window.h"
+#include "review/raw_viewer.h"
 #include "settings/run_journal.h"
 #include "settings/settings_file.h"
 
@@ -25,8 +26,8 @@ void EndCalibration(app::MainWindow&) {
   // The calibration wizard's flag is cleared here once it lands.
 }
 
-void ResetRawViewer(app::MainWindow&) {
-  // The RAW viewer forgets its file and cycle here once it lands.
+void ResetRawViewer(app::MainWindow& mw) {
+  review::ResetViewer(mw);
 }
 
 }  // namespace rod::engine

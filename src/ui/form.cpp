@@ -15,6 +15,7 @@ FormDescription DescribeForm(Form& form) {
   DescribeStepRows(form, b);
   DescribeResultsSaving(form, b);
   DescribeStatusControls(form, b);
+  DescribeResultsReview(form, b);
   return description;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/form_link.h"
 #include "ui/form_pages.h"
 #include "ui/form_results_saving.h"
+#include "ui/form_review.h"
 #include "ui/form_shell.h"
 #include "ui/form_status.h"
 #include "ui/form_step_rows.h"
@@ -21,7 +22,8 @@ struct Form : ShellControls,
               LinkControls,
               StatusControls,
               StepRowsControls,
-              ResultsSavingControls {};
+              ResultsSavingControls,
+              ResultsReviewControls {};
 
 // Page indices of PageControl, in the order of the tabs.
 enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };

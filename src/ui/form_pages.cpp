@@ -48,13 +48,13 @@ void DescribeResultsPage(Form& f, FormBuilder& b) {
   // shows those of the chosen format.
   const std::string_view rawHeader = engine::RawColumnHeader(engine::TimeFormat::kHms);
   const std::string_view cycleHeader = engine::CycleColumnHeader(engine::TimeFormat::kHms);
-  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {9, 4, 826, 14}, std::string(rawHeader));
-  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {29, 4, 826, 14}, std::string(cycleHeader))
+  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {9, 16, 826, 14}, std::string(rawHeader));
+  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {29, 16, 826, 14}, std::string(cycleHeader))
       .visible = false;
   for (Memo* memo : {&f.Memo_Ch1RAWRz, &f.Memo_Ch1ClkRz})
     memo->fixedPitch = true;
-  b.AddMemo(f.Memo_Ch1RAWRz, "Memo_Ch1RAWRz", page, {4, 20, 830, 460});
-  b.AddMemo(f.Memo_Ch1ClkRz, "Memo_Ch1ClkRz", page, {834, 20, 20, 460});
+  b.AddMemo(f.Memo_Ch1RAWRz, "Memo_Ch1RAWRz", page, {4, 30, 830, 460});
+  b.AddMemo(f.Memo_Ch1ClkRz, "Memo_Ch1ClkRz", page, {834, 30, 20, 460});
 }
 
 void DescribeAnalysisPage(Form& f, FormBuilder& b) {
