@@ -54,7 +54,10 @@ std::vector<std::string> RawCycle(int cycle) {
 class ReviewPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "rod_gui_review";
+    // Tests run in parallel: a directory of each test's own.
+    dir = fs::temp_directory_path() /
+          (std::string("rod_gui_review_") +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (int c : {1, 2, 4})
