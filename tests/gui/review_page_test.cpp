@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include "qt/memo_view.h"
 
 #include "app/main_window.h"
 #include "app/shell.h"
@@ -114,7 +114,7 @@ TEST_F(ReviewPageTest, ViewerStepsThroughTheCyclesBesideTheControlPanel) {
   Tick();
   EXPECT_EQ(Widget<QLabel>("LabelRawViewClkNm")->text(), "4");
   EXPECT_EQ(mw.shell.chartObjectName, "Cell-A. Цикл: 4");
-  EXPECT_TRUE(Widget<QPlainTextEdit>("Memo_Ch1RAWRz")->toPlainText().contains("       4   CHCC"));
+  EXPECT_TRUE(Widget<MemoView>("Memo_Ch1RAWRz")->toPlainText().contains("       4   CHCC"));
   Screenshot("review-charts.png");
 }
 
@@ -131,8 +131,8 @@ TEST_F(ReviewPageTest, ResultsPageShowsEitherMemoUnderItsHeader) {
 
   pages->setCurrentIndex(2);
   Tick();
-  auto* raw = Widget<QPlainTextEdit>("Memo_Ch1RAWRz");
-  auto* cycles = Widget<QPlainTextEdit>("Memo_Ch1ClkRz");
+  auto* raw = Widget<MemoView>("Memo_Ch1RAWRz");
+  auto* cycles = Widget<MemoView>("Memo_Ch1ClkRz");
   EXPECT_EQ(raw->width(), 830);
   EXPECT_EQ(cycles->width(), 20);
   EXPECT_TRUE(Widget<QLabel>("Label_RAWNm")->isVisible());
