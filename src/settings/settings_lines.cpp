@@ -117,13 +117,12 @@ constexpr std::int64_t Rgb(int r, int g, int b) {
   return r | (g << 8) | (b << 16);
 }
 
-// The chart pages' settings and the results page's choice of memo, until their controls
-// exist (initial values as the charts and the results page give them).
+// The chart pages' settings, until their controls exist (initial values as the charts give
+// them).
 std::vector<ParkedLine> ParkedLines() {
   std::vector<ParkedLine> lines = {
-      {452, LineFormat::kIndex, "0"}, {468, LineFormat::kFlag, "0"}, {471, LineFormat::kFlag, "1"},
-      {472, LineFormat::kFlag, "0"},  {498, LineFormat::kFlag, "0"}, {513, LineFormat::kFlag, "0"},
-      {514, LineFormat::kFlag, "0"},
+      {452, LineFormat::kIndex, "0"}, {468, LineFormat::kFlag, "0"}, {498, LineFormat::kFlag, "0"},
+      {513, LineFormat::kFlag, "0"},  {514, LineFormat::kFlag, "0"},
   };
   static const std::string colours[] = {
       IntText(Rgb(0, 255, 0)),  IntText(Rgb(255, 0, 0)),   IntText(Rgb(0, 128, 0)),
@@ -184,6 +183,8 @@ SettingsLines DescribeSettingsLines(app::MainWindow& mw) {
   t[451] = Text(run.cycleFile.name);
   for (const ParkedLine& p : ParkedLines())
     t[static_cast<std::size_t>(p.number)] = Parked(mw.settings, p.number, p.format);
+  t[471] = Flag(f.RadioB_RAWRzPreview.checked);
+  t[472] = Flag(f.RadioB_ClkRzPreview.checked);
   t[kUnusedLine] = {LineFormat::kUnused, [] { return std::string(); },
                     [](std::string_view) { return true; }};
 

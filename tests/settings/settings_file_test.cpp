@@ -35,6 +35,8 @@ TEST_F(SettingsTest, WithoutAFileStartsFromInitialValuesAndWritesThem) {
   EXPECT_EQ(lines[518], "621");
   EXPECT_EQ(lines[519], "880");
   EXPECT_EQ(lines[524], "0.000000000000000000");
+  EXPECT_EQ(lines[471], "1");  // the results page shows the RAW memo
+  EXPECT_EQ(lines[472], "0");
   EXPECT_EQ(lines[473], "");
   EXPECT_EQ(lines[545], "1");
   // CR LF after every line, the last one too.
@@ -78,6 +80,8 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryControlAndValue) {
     f.PageControl.activePage = ui::kPageCharts;
     f.MF.height = 700;
     f.MF.width = 1000;
+    f.RadioB_RAWRzPreview.checked = false;
+    f.RadioB_ClkRzPreview.checked = true;
     f.EditdU.text = "30";
     f.ComboBdU.itemIndex = 0;
     engine::RunEngine& run = mw().run;
@@ -115,6 +119,8 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryControlAndValue) {
   EXPECT_EQ(f.StepRows[ProgramRow(35)].EditVl.text, "35");
   // 123.45600000000000306954...: 18 significant digits, then zeros to 18 decimals.
   EXPECT_EQ(lines[529], "123.456000000000003000");
+  EXPECT_EQ(lines[471], "0");
+  EXPECT_TRUE(f.RadioB_ClkRzPreview.checked);
   EXPECT_EQ(mw().run.cycle.qCharge, 123.456);
   // The memos come back from the files the settings name; the chart titles from the object.
   EXPECT_EQ(f.Memo_Ch1RAWRz.Lines(), std::vector<std::string>{"raw"});
