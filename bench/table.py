@@ -99,6 +99,18 @@ def window(build, table):
               f"{v['records_per_second']:.0f} records/s")
 
 
+def sleep_overshoot():
+    """How late a 5 ms sleep wakes up here (median and 90th percentile, ms): the receive loop
+    and the simulator answer each other every 5 ms, so late wake-ups cost the drain directly."""
+    late = []
+    for _ in range(200):
+        start = time.perf_counter()
+        time.sleep(0.005)
+        late.append((time.perf_counter() - start) * 1000 - 5)
+    late.sort()
+    return late[len(late) // 2], late[len(late) * 9 // 10]
+
+
 def ratio(value, goal):
     if goal == "-" or not goal[2:]:
         return "", ""
@@ -113,6 +125,7 @@ def main():
     tsv = "--tsv" in sys.argv[2:]
     table = Table()
     load_start = os.getloadavg()
+    late = sleep_overshoot()
     started = time.time()
     for step in (drain, intake, memory, window):
         try:
@@ -127,7 +140,8 @@ def main():
             print(f"{name}\t{value:.3f}\t{unit}\t{goal}")
         return 0
     print(f"Machine: {os.cpu_count()} cores; load average {load_start[0]:.1f} at the start, "
-          f"{load_end[0]:.1f} at the end; {time.time() - started:.0f} s in all")
+          f"{load_end[0]:.1f} at the end; a 5 ms sleep wakes {late[0]:.1f} ms late (median), "
+          f"{late[1]:.1f} ms (9 in 10); {time.time() - started:.0f} s in all")
     print(f"{'figure':34} {'value':>10} {'unit':6} {'goal':>6} {'ratio':>6}  {'':7} what")
     for name, value, unit, goal, note in table.rows:
         r, verdict = ratio(value, goal)
