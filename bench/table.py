@@ -111,6 +111,29 @@ def sleep_overshoot():
     return late[len(late) // 2], late[len(late) * 9 // 10]
 
 
+# Benchmarks of other parts that print NAME<TAB>VALUE<TAB>UNIT<TAB>GOAL lines themselves: the
+# figures of each that go into the table.
+OTHERS = {
+    "raw_cycle_load_vs_pandas": {"raw_cycle_load_speedup_vs_pandas"},
+    "export_rows_per_second": {"export_rows_per_second"},
+}
+
+
+def others(build, table):
+    for script, wanted in OTHERS.items():
+        path = HERE / script
+        if not path.exists():
+            continue  # not landed yet: left out, not guessed
+        say(f"bench: {script}")
+        for line in run([str(path), str(build)], cwd=HERE.parent).splitlines():
+            parts = line.split("\t")
+            if len(parts) == 4 and parts[0] in wanted:
+                goal = parts[3].replace(" ", "")
+                if goal and goal[0].isdigit():
+                    goal = ">=" + goal
+                table.add(parts[0], float(parts[1]), parts[2], goal, script)
+
+
 def ratio(value, goal):
     if goal == "-" or not goal[2:]:
         return "", ""
@@ -127,7 +150,7 @@ def main():
     load_start = os.getloadavg()
     late = sleep_overshoot()
     started = time.time()
-    for step in (drain, intake, memory, window):
+    for step in (drain, intake, memory, window, others):
         try:
             step(build, table)
         except (subprocess.CalledProcessError, KeyError, IndexError, ValueError) as error:
