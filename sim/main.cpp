@@ -195,6 +195,8 @@ std::unique_ptr<rod::sim::RecordSource> MakeSource(const rod::sim::SimOptions& o
   rod::sim::RunnerConfig runner;
   runner.speed = options.speed;
   runner.change_volts = options.change_mv / 1000;
+  runner.errors = rod::sim::DefaultErrors(options.errors);
+  runner.log = [](const std::string& text) { std::cerr << "rod-sim: " << text << "\n"; };
   runner.max_ticks_per_call = kMaxTicksPerCall;
   return std::make_unique<rod::sim::ProgramRunner>(runner, std::move(object));
 }

@@ -102,7 +102,8 @@ std::string_view ObjectName(ObjectKind kind) {
 
 std::string Usage() {
   return "usage: rod-sim [--bind ADDR] [--port N] [--object liion|supercap|resistor|recorder]\n"
-         "               [--speed X] [--faults LIST] [--truth FILE] [--seed N] [object options]\n"
+         "               [--speed X] [--faults LIST] [--truth FILE] [--seed N] [--errors X|off]\n"
+         "               [object options]\n"
          "The virtual ZEMBA instrument: serves one application at a time over TCP and runs the\n"
          "test programs it is sent on a model of the object on its terminals.\n"
          "  --bind ADDR              IP address to listen on (default 127.0.0.1)\n"
@@ -116,6 +117,8 @@ std::string Usage() {
          "  --faults LIST            comma list of split, garbage, sums[=N], drop=SECONDS\n"
          "  --truth FILE             write every record produced, one a line\n"
          "  --seed N                 seed of the fault randomness (default 1)\n"
+         "  --errors X|off           the instrument's built-in sensor and setter errors (a few\n"
+         "                           tenths of a percent) times X, 0..100 (default 1); off: none\n"
          "  --help                   this text\n"
          "Li-ion cell:     --capacity-mah MAH (2000), --soc 0..1 (0.5), --esr OHM (0.05)\n"
          "Supercapacitor:  --capacitance F (10), --esr OHM (0.05), --leakage-ohm OHM (50000),\n"
@@ -149,7 +152,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     const bool real = RealOptions().contains(name);
     const bool known = real || name == "--bind" || name == "--port" || name == "--status-period" ||
                        name == "--records-per-second" || name == "--faults" || name == "--truth" ||
-                       name == "--seed" || name == "--object";
+                       name == "--seed" || name == "--object" || name == "--errors";
     if (!known) return fail("unknown option '" + std::string(name) + "'");
     if (!value) {
       if (i + 1 >= args.size()) return fail("option " + std::string(name) + " needs a value");
@@ -191,6 +194,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       const std::optional<Faults> faults = ParseFaults(text, error);
       if (!faults) return fail(error);
       options.faults = *faults;
+    } else if (name == "--errors") {
+      const auto scale = text == "off" ? 0.0 : Real(text, 0, 100);
+      if (!scale) return fail("bad errors '" + text + "': give 0..100 or off");
+      options.errors = *scale;
     } else if (name == "--truth") {
       if (text.empty()) return fail("option --truth needs a file name");
       options.truth_path = text;

@@ -26,6 +26,7 @@ struct SimOptions {
   ObjectKind object = ObjectKind::kLiIon;
   double speed = 1;
   double change_mv = 1;  // "По изм.": a record when U has moved this many mV
+  double errors = 1;     // the built-in sensor and setter errors times this; 0: none
   LiIonConfig liion;
   SupercapConfig supercap;
   ResistorConfig resistor;

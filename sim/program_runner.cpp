@@ -17,47 +17,21 @@ constexpr int kFirstCompletionSlot = 37;
 constexpr std::uint32_t kMaxCycle = 0xFFFFFF;
 constexpr std::uint8_t kFirstCalibrationStep = 130;
 constexpr std::uint8_t kLastCalibrationStep = 186;
+constexpr std::uint8_t kCalibrationAccepted = 0x01;  // StatusFrame calibration status, bit 0
 constexpr double kMaxSpeed = 10000;
 
 int CountInRange(double amperes, int range) {
   return static_cast<int>(std::lround(std::fabs(amperes) / AmperesPerCountInRange(range)));
 }
 
-// What the instrument reads during a calibration step: the external supply on its terminals in
-// the voltage points, and in the current points of range k the current it is told to set there
-// (full scale for the high point, 3 % of it for the low one).
-void CalibrationReadings(std::uint8_t step, double& volts, double& amperes, int& range) {
-  switch (step) {
-    case 131:
-      volts = 5.0;
-      return;
-    case 133:
-      volts = 0.25;
-      return;
-    case 135:
-      volts = -0.25;
-      return;
-    case 137:
-      volts = -5.0;
-      return;
-    default:
-      break;
-  }
-  if (step < 138 || step > 185) return;
-  const int item = (step - 138) / 6;
-  const int part = (step - 138) % 6;  // connect, measure, set; connect, measure, set
-  range = item;
-  if (part == 1 || part == 2) amperes = FullScaleAmperes(item);
-  if (part == 4 || part == 5) amperes = 0.03 * FullScaleAmperes(item);
-}
-
 }  // namespace
 
 ProgramRunner::ProgramRunner(RunnerConfig config, std::unique_ptr<Object> object)
-    : config_(config), object_(std::move(object)) {
+    : config_(config), object_(std::move(object)), accuracy_(config.errors) {
   config_.speed = std::clamp(config_.speed, 0.0, kMaxSpeed);
   schedule_ = RawSchedule(kRawOnChange, config_.change_volts);
   volts_ = object_->Emf();
+  read_volts_ = ReadVolts(volts_);
 }
 
 void ProgramRunner::AdvanceTo(std::int64_t ms, std::vector<Record>& taken) {
@@ -101,9 +75,16 @@ void ProgramRunner::OnCommand(std::span<const std::uint8_t> frame) {
         ++commands_ignored_;
         return;
       }
+      if (config_.log && (phase_ != RunPhase::kCalibrating || cal_step_ != command->cal_step)) {
+        // The technician's external meters: what they show at this step.
+        if (auto shown = accuracy_.ReferenceMeterText(command->cal_step))
+          config_.log("calibration step " + std::to_string(command->cal_step) +
+                      ": the reference meter shows " + *shown);
+      }
       phase_ = RunPhase::kCalibrating;
       cal_step_ = command->cal_step;
       cal_value_ = command->cal_value;
+      accuracy_.OnCalibrationStep(cal_step_, cal_value_);
       return;
     default:
       ++commands_ignored_;
@@ -120,26 +101,31 @@ void ProgramRunner::OnStatusSent(std::size_t stored_records) {
 LiveValues ProgramRunner::Live() const {
   LiveValues live;
   live.cycle = cycle_;
-  double volts = object_->Emf();
+  double volts = ReadVolts(object_->Emf());
   double amperes = 0;
   int range = range_;
   switch (phase_) {
     case RunPhase::kIdle:
       live.mode = kModeIdle;
-      live.calibration = 0x01;  // accepts calibration
+      live.calibration = kCalibrationAccepted;
       break;
     case RunPhase::kEnded:
       live.mode = kModeEnd;
       break;
     case RunPhase::kCalibrating:
-      live.mode = cal_step_;
-      live.calibration = 0x01;
-      CalibrationReadings(cal_step_, volts, amperes, range);
+      // Idle to the application all along: it reads the supply or the current it is shown.
+      live.mode = kModeIdle;
+      live.calibration = kCalibrationAccepted;
+      volts = ReadVolts(accuracy_.CalibrationVolts(cal_step_, object_->Emf()));
+      if (const auto point = CalibrationCurrent(cal_step_)) {
+        range = point->range;
+        amperes = accuracy_.Amperes(accuracy_.CalibrationAmperes(cal_step_), range);
+      }
       break;
     case RunPhase::kRunning:
       live.mode = ModeNow();
-      volts = volts_;
-      amperes = amperes_;
+      volts = read_volts_;
+      amperes = read_amperes_;
       break;
   }
   live.voltage = VoltageWord(volts);
@@ -149,8 +135,8 @@ LiveValues ProgramRunner::Live() const {
 }
 
 std::uint8_t ProgramRunner::ModeNow() const {
-  if (in_pulse_) return flow_amperes_ >= 0 ? kModeEsrCharge : kModeEsrDischarge;
-  return StepModeCode(plan_, volts_, amperes_);
+  if (in_pulse_) return flow_read_amperes_ >= 0 ? kModeEsrCharge : kModeEsrDischarge;
+  return StepModeCode(plan_, read_volts_, read_amperes_);
 }
 
 void ProgramRunner::Start(const CommandFrameContent& command) {
@@ -164,6 +150,10 @@ void ProgramRunner::Start(const CommandFrameContent& command) {
     program_runs_ = program_runs_ || plans_[k].mode != StepMode::kNone;
   program_runs_ = program_runs_ && cycle_count_ > 0;
   completion_cycle_ = program_runs_ ? std::min(cycle_count_ + 1, kMaxCycle) : 1;
+  if (phase_ == RunPhase::kCalibrating) {
+    accuracy_.OnCalibrationStop(0);  // a test instead: the calibration is dropped
+    ++calibrations_abandoned_;
+  }
   start_ms_ = last_ms_;
   sim_ticks_ = 0;
   slot_ = -1;
@@ -180,11 +170,21 @@ void ProgramRunner::Start(const CommandFrameContent& command) {
 void ProgramRunner::Stop() {
   // The interrupted step's last sample is stored; there is no "    END" for a stopped test.
   if (phase_ == RunPhase::kRunning && stored_at_ != ticks_) Store();
+  if (phase_ == RunPhase::kCalibrating) {
+    const bool completed = accuracy_.OnCalibrationStop(cal_step_);
+    ++(completed ? calibrations_completed_ : calibrations_abandoned_);
+    if (config_.log) {
+      config_.log(completed ? "calibration completed: the readings and the setter are corrected"
+                            : "calibration stopped at step " + std::to_string(cal_step_) +
+                                  ": nothing changed");
+    }
+  }
   phase_ = RunPhase::kIdle;
   cal_step_ = 0;
-  amperes_ = 0;
+  amperes_ = read_amperes_ = 0;
   in_pulse_ = false;
   volts_ = object_->Emf();
+  read_volts_ = ReadVolts(volts_);
 }
 
 bool ProgramRunner::NextSlot() {
@@ -226,7 +226,7 @@ void ProgramRunner::BeginStep() {
   new_delta_ = false;
   peak_count_ = INT_MIN;
   Sample();
-  start_count_ = VoltsCount(volts_);
+  start_count_ = VoltsCount(read_volts_);
   schedule_.StartStep();
   Store();
 }
@@ -245,8 +245,8 @@ void ProgramRunner::Tick() {
     }
     return;
   }
-  if (schedule_.Due(ticks_, VoltsCount(volts_), CountInRange(amperes_, range_), new_delta_,
-                    in_pulse_)) {
+  if (schedule_.Due(ticks_, VoltsCount(read_volts_), CountInRange(read_amperes_, range_),
+                    new_delta_, in_pulse_)) {
     Store();
   }
 }
@@ -262,21 +262,26 @@ void ProgramRunner::Sample() {
       plan_.limit_ticks > 0
           ? std::min(1.0, static_cast<double>(ticks_) / static_cast<double>(plan_.limit_ticks))
           : 1.0;
-  amperes_ = in_pulse_ ? 0 : StepCurrent(plan_, range_, fraction, *object_);
+  amperes_ =
+      in_pulse_ ? 0 : StepCurrent(plan_, range_, fraction, *object_, accuracy_.Setter(range_));
   volts_ = object_->Emf() + amperes_ * object_->Resistance();
+  read_volts_ = ReadVolts(volts_);
+  read_amperes_ = accuracy_.Amperes(amperes_, range_);
   if (in_pulse_) {
     // The voltage just before the cut, at the same moment: the current still flowing.
-    if (!was_in_pulse_) flow_volts_ = object_->Emf() + flow_amperes_ * object_->Resistance();
-    pulse_volts_ = volts_;
+    if (!was_in_pulse_)
+      flow_volts_ = ReadVolts(object_->Emf() + flow_amperes_ * object_->Resistance());
+    pulse_volts_ = read_volts_;
   } else {
     // The voltage step of a pulse: from the last sample before the cut to its last sample.
     if (was_in_pulse_) {
       delta_volts_ = std::fabs(flow_volts_ - pulse_volts_);
       new_delta_ = true;
     }
-    flow_volts_ = volts_;
+    flow_volts_ = read_volts_;
     flow_amperes_ = amperes_;
-    peak_count_ = std::max(peak_count_, VoltsCount(volts_));
+    flow_read_amperes_ = read_amperes_;
+    peak_count_ = std::max(peak_count_, VoltsCount(read_volts_));
   }
   was_in_pulse_ = in_pulse_;
 }
@@ -285,7 +290,7 @@ bool ProgramRunner::StepEnded() const {
   if (plan_.duration_step) return ticks_ >= plan_.limit_ticks;
   if (plan_.limit_ticks > 0 && ticks_ >= plan_.limit_ticks) return true;
   if (in_pulse_) return false;  // the levels are those of the step's current, not of the cut
-  const int count = VoltsCount(volts_);
+  const int count = VoltsCount(read_volts_);
   const int end = plan_.end_count;
   switch (plan_.voltage_end) {
     case VoltageEnd::kNone:
@@ -304,18 +309,19 @@ bool ProgramRunner::StepEnded() const {
       break;
   }
   if (plan_.minus_du && minus_du_count_ > 0 && peak_count_ - count >= minus_du_count_) return true;
-  if (plan_.current_end && CountInRange(amperes_, range_) <= plan_.end_current_count) return true;
+  if (plan_.current_end && CountInRange(read_amperes_, range_) <= plan_.end_current_count)
+    return true;
   return false;
 }
 
 void ProgramRunner::Store() {
   // A record inside a pulse (only ever a step's last) carries the step's current.
-  const double amperes = FlowingCurrent();
+  const double amperes = ReadCurrent();
   Record record;
-  record.mode = StepModeCode(plan_, volts_, amperes);
+  record.mode = StepModeCode(plan_, read_volts_, amperes);
   record.cycle = cycle_;
   SetStepTime(record, ticks_);
-  record.voltage = VoltageWord(volts_);
+  record.voltage = VoltageWord(read_volts_);
   record.voltage_step = VoltageStepWord(delta_volts_);
   record.current = RecordCurrentWord(amperes, range_);
   record.negative_current = amperes < 0 && (record.current & 0x1FFF) != 0;
@@ -324,17 +330,18 @@ void ProgramRunner::Store() {
   outbox_.push_back(record);
   stored_at_ = ticks_;
   new_delta_ = false;
-  schedule_.Taken(VoltsCount(volts_), CountInRange(amperes, range_));
+  schedule_.Taken(VoltsCount(read_volts_), CountInRange(amperes, range_));
 }
 
 void ProgramRunner::FinishRun() {
-  amperes_ = 0;
+  amperes_ = read_amperes_ = 0;
   in_pulse_ = false;
   volts_ = object_->Emf();
+  read_volts_ = ReadVolts(volts_);
   Record record;
   record.mode = kModeEnd;
   record.cycle = cycle_;
-  record.voltage = VoltageWord(volts_);
+  record.voltage = VoltageWord(read_volts_);
   record.current = RecordCurrentWord(0, range_);
   outbox_.push_back(record);
   phase_ = RunPhase::kEnded;

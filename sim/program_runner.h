@@ -14,10 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "sim/accuracy.h"
 #include "sim/command_frame.h"
 #include "sim/object.h"
 #include "sim/raw_schedule.h"
@@ -32,6 +35,10 @@ struct RunnerConfig {
   // At most this many ticks per AdvanceTo (0: no limit), so a far jump of the clock does not
   // hold the link up; the simulation then catches up over the following calls.
   std::uint64_t max_ticks_per_call = 0;
+  // The instrument's sensor and setter errors; none by default (an ideal instrument).
+  InstrumentErrors errors;
+  // Where the end of a calibration is told (nothing when empty).
+  std::function<void(const std::string&)> log;
 };
 
 enum class RunPhase : std::uint8_t {
@@ -58,6 +65,10 @@ class ProgramRunner : public RecordSource {
   std::uint8_t CalibrationStep() const { return cal_step_; }
   std::uint16_t CalibrationValue() const { return cal_value_; }
   std::uint64_t CommandsIgnored() const { return commands_ignored_; }
+  const InstrumentAccuracy& Accuracy() const { return accuracy_; }
+  // Calibrations completed (stop after the last step) and abandoned (any other stop).
+  int CalibrationsCompleted() const { return calibrations_completed_; }
+  int CalibrationsAbandoned() const { return calibrations_abandoned_; }
 
  private:
   void Start(const CommandFrameContent& command);
@@ -70,7 +81,9 @@ class ProgramRunner : public RecordSource {
   void Store();
   void FinishRun();
   std::uint8_t ModeNow() const;
-  double FlowingCurrent() const { return in_pulse_ ? flow_amperes_ : amperes_; }
+  // The current of the step as the instrument reads it (the current before a cut inside one).
+  double ReadCurrent() const { return in_pulse_ ? flow_read_amperes_ : read_amperes_; }
+  double ReadVolts(double volts) const { return accuracy_.Volts(volts); }
 
   RunnerConfig config_;
   std::unique_ptr<Object> object_;
@@ -95,18 +108,21 @@ class ProgramRunner : public RecordSource {
   std::uint64_t ticks_ = 0;  // step time
   int range_ = 0;            // current range in use
 
-  // The latest sample.
+  // The latest sample: the truth, and what the instrument reads of it (records, status, ends).
   double volts_ = 0;
   double amperes_ = 0;
+  double read_volts_ = 0;
+  double read_amperes_ = 0;
   bool in_pulse_ = false;
   std::uint64_t stored_at_ = UINT64_MAX;  // step tick of the latest record of this step
 
   // Step state.
-  int start_count_ = 0;      // U at the step's start (self-discharge)
-  int peak_count_ = 0;       // highest U while the current flowed ("-dU")
-  double flow_volts_ = 0;    // U of the latest sample with the current flowing
-  double flow_amperes_ = 0;  // its current
-  double pulse_volts_ = 0;   // U of the latest sample inside a pulse
+  int start_count_ = 0;           // U at the step's start (self-discharge)
+  int peak_count_ = 0;            // highest U while the current flowed ("-dU")
+  double flow_volts_ = 0;         // U read in the latest sample with the current flowing
+  double flow_amperes_ = 0;       // its true current
+  double flow_read_amperes_ = 0;  // and the current read
+  double pulse_volts_ = 0;        // U of the latest sample inside a pulse
   bool was_in_pulse_ = false;
   double delta_volts_ = 0;  // ESR voltage step of the latest pulse
   bool new_delta_ = false;
@@ -114,6 +130,9 @@ class ProgramRunner : public RecordSource {
   std::uint8_t cal_step_ = 0;
   std::uint16_t cal_value_ = 0;
   std::uint64_t commands_ignored_ = 0;
+  InstrumentAccuracy accuracy_;
+  int calibrations_completed_ = 0;
+  int calibrations_abandoned_ = 0;
 };
 
 }  // namespace rod::sim

@@ -53,7 +53,9 @@ double ConstantPowerCurrent(double emf, double ohms, double watts, int direction
   return direction * std::min(magnitude, limit);
 }
 
-double StepCurrent(const StepPlan& plan, int range, double fraction, const Object& object) {
+double StepCurrent(const StepPlan& plan, int range, double fraction, const Object& object,
+                   const Line& setter) {
+  auto set = [&](double amperes) { return amperes != 0 ? setter(amperes) : 0.0; };
   const double emf = object.Emf();
   const double ohms = object.Resistance();
   const double limit = FullScaleAmperes(range);
@@ -61,7 +63,7 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
   switch (plan.mode) {
     case StepMode::kChargeCC:
     case StepMode::kDischargeCC:
-      amperes = plan.amperes;
+      amperes = set(plan.amperes);
       break;
     case StepMode::kChargeCP:
     case StepMode::kDischargeCP:
@@ -78,7 +80,7 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
       amperes = (Interpolate(plan.volts, plan.sweep_end, fraction) - emf) / ohms;
       break;
     case StepMode::kSweepI:
-      amperes = Interpolate(plan.amperes, plan.sweep_end, fraction);
+      amperes = set(Interpolate(plan.amperes, plan.sweep_end, fraction));
       break;
     case StepMode::kSweepP: {
       const double watts = Interpolate(plan.watts, plan.sweep_end, fraction);
@@ -100,7 +102,7 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
   // held to the range.
   const bool constant_current =
       plan.mode == StepMode::kChargeCC || plan.mode == StepMode::kDischargeCC;
-  const double hold = constant_current ? std::max(limit, std::fabs(plan.amperes)) : limit;
+  const double hold = constant_current ? std::max(limit, std::fabs(amperes)) : limit;
   amperes = std::clamp(amperes, -hold, hold);
   const double volts = emf + amperes * ohms;
   if (volts > kComplianceVolts) amperes = (kComplianceVolts - emf) / ohms;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sim/accuracy.h"
 #include "sim/object.h"
 #include "sim/step_plan.h"
 
@@ -21,8 +22,10 @@ inline constexpr std::uint8_t kModeEsrDischarge = 62;
 
 // The current (A, into the object) a step drives at `fraction` of its duration (sweeps), with
 // the object as it is now; 0 for the open-circuit steps. Held to the range's full scale (the
-// CC set point is used as sent) and to the compliance voltage.
-double StepCurrent(const StepPlan& plan, int range, double fraction, const Object& object);
+// CC set point is used as sent) and to the compliance voltage. The set currents of the CC
+// steps and the current sweeps go through the instrument's `setter` (a set value of 0 stays 0).
+double StepCurrent(const StepPlan& plan, int range, double fraction, const Object& object,
+                   const Line& setter = {});
 
 // The current that puts `watts` into (direction +1) or takes it out of (direction -1) an object
 // of open-circuit voltage `emf` behind `ohms`: |U| x |I| = watts with U = emf + I x ohms. When the

@@ -341,7 +341,8 @@ constexpr const char* kCycleColumns =
     "ESRd,R   Ilk,mA EFq,% EFe,%";
 
 TEST_F(WholeTest, CellCyclesGiveARawFilePerSavedCycleAndStepChargesOfTheRecords) {
-  ASSERT_EQ(Run(kCellProgram, "3", Joined(kCellObject, {"--speed", "10000"}),
+  // An exact instrument: the efficiencies below are the cell's own, not its sensors'.
+  ASSERT_EQ(Run(kCellProgram, "3", Joined(kCellObject, {"--speed", "10000", "--errors", "off"}),
                 {"--cycle-file", "--save-every", "5", "--raw-period", "8"}),
             0);
   ASSERT_FALSE(steps_.empty());

@@ -166,24 +166,28 @@ TEST(ProgramRun, ValuesTheEditorNeverSendsLeaveTheObjectSound) {
   EXPECT_NEAR(run.runner->TheObject().Emf(), 2.0, 1e-9);
 }
 
-TEST(ProgramRun, CalibrationStepsShowAsTheModeCode) {
+TEST(ProgramRun, CalibrationKeepsTheInstrumentIdleAndReadsWhatEachStepConnects) {
   RunnerConfig config;
   ProgramRunner runner(config, Cap(1));
   EXPECT_EQ(runner.Live().mode, kModeIdle);
   EXPECT_EQ(runner.Live().calibration, 0x01);
   runner.OnCommand(testing::Frame(Program{}, 0, 130));
   EXPECT_EQ(runner.Phase(), RunPhase::kCalibrating);
-  EXPECT_EQ(runner.Live().mode, 130);
+  EXPECT_EQ(runner.Live().mode, kModeIdle);
+  EXPECT_EQ(runner.Live().calibration, 0x01);
   runner.OnCommand(testing::Frame(Program{}, 0, 131, 4002));
-  EXPECT_EQ(runner.Live().mode, 131);
+  EXPECT_EQ(runner.CalibrationStep(), 131);
   EXPECT_EQ(runner.CalibrationValue(), 4002);
   EXPECT_EQ(runner.Live().voltage, VoltageWord(5.0));  // the external supply's 5 V
+  runner.OnCommand(testing::Frame(Program{}, 0, 137));
+  EXPECT_EQ(runner.Live().voltage, VoltageWord(-5.0));
   runner.OnCommand(testing::Frame(Program{}, 0, 140));
   EXPECT_EQ(runner.Live().current, 0x0FA0);  // sets 2.5 A: 4000 counts of range 0
   runner.OnCommand(testing::Frame(Program{}, 0, 185));
   EXPECT_EQ(runner.Live().current, StatusCurrentWord(1.5e-6, 7));
   runner.OnCommand(testing::Frame(Program{}, 0, 187));  // no such step
-  EXPECT_EQ(runner.Live().mode, 185);
+  EXPECT_EQ(runner.CalibrationStep(), 185);
+  EXPECT_EQ(runner.Live().mode, kModeIdle);
   runner.OnCommand(testing::StopFrame());
   EXPECT_EQ(runner.Live().mode, kModeIdle);
   EXPECT_EQ(runner.Phase(), RunPhase::kIdle);
