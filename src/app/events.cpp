@@ -1,6 +1,7 @@
 #include "app/events.h"
 
 #include "app/shell.h"
+#include "calibration/calibration_wizard.h"
 #include "device_link/connection.h"
 #include "review/cycle_file_open.h"
 #include "review/raw_viewer.h"
@@ -33,6 +34,12 @@ std::vector<EventBinding> BuildTable() {
   t.push_back({"ButtonRawViewP100", EventKind::kClick, &review::ButtonRawViewP100Click});
   t.push_back({"ButtonRawViewP1000", EventKind::kClick, &review::ButtonRawViewP1000Click});
   t.push_back({"BClkRzOpn", EventKind::kClick, &review::BClkRzOpnClick});
+  t.push_back({"EditPASSWORD", EventKind::kChange, &calibration::EditPASSWORDChange});
+  t.push_back({"ButtonClStart", EventKind::kClick, &calibration::ButtonClStartClick});
+  t.push_back({"ButtonClEn", EventKind::kClick, &calibration::ButtonClEnClick});
+  t.push_back({"ButtonClAcpt", EventKind::kClick, &calibration::ButtonClAcptClick});
+  t.push_back({"ButtonClNext", EventKind::kClick, &calibration::ButtonClNextClick});
+  t.push_back({"ButtonClAbort", EventKind::kClick, &calibration::ButtonClAbortClick});
   return t;
 }
 

@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "app/messages.h"
 #include "app/timers.h"
+#include "calibration/calibration_state.h"
 #include "device_link/link_state.h"
 #include "review/review_state.h"
 #include "run_engine/run_state.h"
@@ -41,6 +42,7 @@ struct MainWindow {
   engine::RunEngine run;
   settings::SettingsState settings;
   review::ReviewState review;
+  calibration::CalibrationState calibration;
 };
 
 }  // namespace rod::app

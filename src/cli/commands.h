@@ -12,5 +12,6 @@ int RunFrame(const std::vector<std::string>& args);
 int RunTest(const std::vector<std::string>& args);
 int RunScript(const std::vector<std::string>& args);
 int RunResume(const std::vector<std::string>& args);
+int RunAccessCode(const std::vector<std::string>& args);
 
 }  // namespace rod::cli

@@ -25,6 +25,8 @@ const Command kCommands[] = {
     {"script", "script FILE", &rod::cli::RunScript},
     {"resume", "resume [--timeout SECONDS] [--quiet]: follow the test the settings name",
      &rod::cli::RunResume},
+    {"access-code", "access-code set (the code, four digits, on standard input)",
+     &rod::cli::RunAccessCode},
 };
 
 void PrintUsage(std::FILE* out) {

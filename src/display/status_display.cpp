@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/timer_handlers.h"
 #include "base/number_text.h"
+#include "calibration/calibration_wizard.h"
 #include "display/mode_display.h"
 #include "review/results_layout.h"
 #include "run_engine/field_formats.h"
@@ -122,6 +123,7 @@ void TimerRdrTimer(MainWindow& mw) {
   const bool connected = mw.link.connection.connected;
   ShowCaption(mw, connected);
   ShowMemory(mw, connected);
+  calibration::CalibrationRefresh(mw);
   ShowRates(mw, connected);
   ShowControlPanel(mw, connected);
   review::ResultsMemoLayout(mw);

@@ -14,8 +14,10 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include "qt/connection_picture.h"
 #include "qt/logo_widget.h"
 #include "qt/memo_view.h"
+#include "ui/form_calibration.h"
 
 namespace rod::qt {
 
@@ -52,6 +54,17 @@ QCustomPlot* CreateChart(QWidget* parent) {
   return plot;
 }
 
+// The pictures are drawn by widgets of our own, chosen by their resource name.
+QWidget* CreatePicture(const ui::Picture& picture, QWidget* parent) {
+  using Kind = ConnectionPicture::Kind;
+  if (picture.resource == ui::kPictureVoltmeterPlus)
+    return new ConnectionPicture(Kind::kVoltmeterPlus, parent);
+  if (picture.resource == ui::kPictureVoltmeterMinus)
+    return new ConnectionPicture(Kind::kVoltmeterMinus, parent);
+  if (picture.resource == ui::kPictureAmmeter) return new ConnectionPicture(Kind::kAmmeter, parent);
+  return new LogoWidget(parent);
+}
+
 }  // namespace
 
 CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
@@ -64,7 +77,11 @@ CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
             if (l->fixedPitch) w->setFont(FixedPitchFont(parent));
             return w;
           },
-          [&](ui::Edit*) -> QWidget* { return new QLineEdit(parent); },
+          [&](ui::Edit* e) -> QWidget* {
+            auto* w = new QLineEdit(parent);
+            if (e->password) w->setEchoMode(QLineEdit::Password);
+            return w;
+          },
           [&](ui::ComboBox*) -> QWidget* { return new QComboBox(parent); },
           [&](ui::CheckBox*) -> QWidget* { return new QCheckBox(parent); },
           [&](ui::RadioButton*) -> QWidget* { return new QRadioButton(parent); },
@@ -116,7 +133,7 @@ CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
             return tabs;
           },
           [&](ui::Chart*) -> QWidget* { return CreateChart(parent); },
-          [&](ui::Picture*) -> QWidget* { return new LogoWidget(parent); },
+          [&](ui::Picture* p) -> QWidget* { return CreatePicture(*p, parent); },
       },
       entry.control);
   made.widget->setObjectName(QString::fromStdString(entry.name));

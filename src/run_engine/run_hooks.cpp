@@ -18,12 +18,12 @@ void KeepRunState(app::MainWindow& mw, bool cycleClosed) {
     settings::WriteRunJournal(mw);
 }
 
-bool CalibrationActive(const app::MainWindow&) {
-  return false;  // the calibration wizard's flag, once it lands
+bool CalibrationActive(const app::MainWindow& mw) {
+  return mw.calibration.CalibrationActive;
 }
 
-void EndCalibration(app::MainWindow&) {
-  // The calibration wizard's flag is cleared here once it lands.
+void EndCalibration(app::MainWindow& mw) {
+  mw.calibration.CalibrationActive = false;
 }
 
 void ResetRawViewer(app::MainWindow& mw) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the run engine needs of other subsystems: the settings file, the calibration wizard
-// and the RAW viewer. Until each lands its call does nothing (and no calibration is ever
-// active); the owner fills in the body in run_hooks.cpp.
+// and the RAW viewer. Until each lands its call does nothing; the owner fills in the body in
+// run_hooks.cpp.
 
 namespace rod::app {
 struct MainWindow;

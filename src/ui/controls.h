@@ -49,6 +49,7 @@ struct Edit : Control {
   std::string text;
   int maxLength = 0;  // 0: no limit
   KeyFilter keyFilter = KeyFilter::kNone;
+  bool password = false;  // shows "*" for every character
   Colour font = kBlack;
   Colour background = kWhite;
   friend bool operator==(const Edit&, const Edit&) = default;

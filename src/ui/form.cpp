@@ -16,6 +16,7 @@ FormDescription DescribeForm(Form& form) {
   DescribeResultsSaving(form, b);
   DescribeStatusControls(form, b);
   DescribeResultsReview(form, b);
+  DescribeCalibrationControls(form, b);
   return description;
 }
 

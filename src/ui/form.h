@@ -2,6 +2,7 @@
 // Every control of the main window, as typed fields: form.LabelCh1Mode, form.B_Ch1Start, ...
 // Each area of the window is its own struct, described in its own file.
 
+#include "ui/form_calibration.h"
 #include "ui/form_description.h"
 #include "ui/form_link.h"
 #include "ui/form_pages.h"
@@ -23,7 +24,8 @@ struct Form : ShellControls,
               StatusControls,
               StepRowsControls,
               ResultsSavingControls,
-              ResultsReviewControls {};
+              ResultsReviewControls,
+              CalibrationControls {};
 
 // Page indices of PageControl, in the order of the tabs.
 enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };
@@ -44,5 +46,6 @@ void DescribeAnalysisPage(Form& f, FormBuilder& b);
 void DescribeSettingsPage(Form& f, FormBuilder& b);
 void DescribeLinkControls(Form& f, FormBuilder& b);
 void DescribeStatusControls(Form& f, FormBuilder& b);
+void DescribeCalibrationControls(Form& f, FormBuilder& b);
 
 }  // namespace rod::ui

@@ -74,7 +74,7 @@ void DescribeSettingsPage(Form& f, FormBuilder& b) {
   b.AddGroupBox(f.GroupBoxTCP, "GroupBoxTCP", page, {8, 6, 300, 150}, " TCP ");
   b.AddGroupBox(f.GroupBoxMemory, "GroupBoxMemory", page, {8, 162, 300, 240},
                 " Память и часы Прибора ");
-  b.AddGroupBox(f.GroupBoxCl, "GroupBoxCl", page, {316, 6, 340, 396}, " Калибровка ");
+  b.AddGroupBox(f.GroupBoxCl, "GroupBoxCl", page, {316, 6, 340, 478}, " Калибровка Прибора ");
   b.AddGroupBox(f.GroupBoxdU, "GroupBoxdU", page, {664, 6, 184, 70}, " Критерий -dU ");
   b.AddCheckBox(f.CheckBoxSvMFPstn, "CheckBoxSvMFPstn", page, {8, 410, 300, 18},
                 "Запомнить положение на экране", false);

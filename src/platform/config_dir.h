@@ -1,0 +1,26 @@
+#pragma once
+// The installation's configuration folder and the small private files kept there (the
+// calibration access hash). Settings.bin is not one of them: it lives in the working folder.
+
+#include <optional>
+#include <string>
+
+namespace rod::platform {
+
+// ROD_CONFIG_DIR when it is set and not empty, else the system's folder (/etc/rod).
+std::string ConfigDir();
+
+// The whole file, or nothing when it cannot be read or is larger than `maxBytes`.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
+
+// Writes `content` to `path` readable and writable by the owner alone: a temporary file in
+// the same folder (created with those permissions, flushed to disk) replaces the old one in
+// one rename, so a reader never sees half a file. The folder is created when missing.
+// Gives an error text, empty on success.
+std::string WritePrivateFile(const std::string& path, const std::string& content);
+
+// Reads one line from standard input without echoing it when the input is a terminal;
+// nothing at the end of the input. The line end is not part of the text.
+std::optional<std::string> ReadSecretLine();
+
+}  // namespace rod::platform

@@ -1,0 +1,52 @@
+// rod-run access-code set, run as an installation runs it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "calibration/access_code.h"
+#include "config_dir_fixture.h"
+
+namespace rod::calibration {
+namespace {
+
+class AccessCodeCommandTest : public testing::ConfigDirTest {
+ protected:
+  // Runs the command with `input` on its standard input; gives its exit code.
+  int Set(const std::string& input, const std::string& args = "set") {
+    const std::string command = "ROD_CONFIG_DIR='" + configDir.string() +
+                                "' '" ROD_RUN_PATH "' access-code " + args + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "w");
+    if (!pipe) return -1;
+    std::fwrite(input.data(), 1, input.size(), pipe);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(AccessCodeCommandTest, SetWritesAnOwnerOnlyHashOfFourDigits) {
+  ASSERT_EQ(Set("3906\n"), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(AccessFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
+  ASSERT_TRUE(hash);
+  EXPECT_EQ(hash->find("3906"), std::string::npos);
+  EXPECT_TRUE(AccessCodeMatches(*hash, "3906"));
+  EXPECT_FALSE(AccessCodeMatches(*hash, "3907"));
+}
+
+TEST_F(AccessCodeCommandTest, AnythingButFourDigitsIsRefusedAndTheOldCodeKept) {
+  ASSERT_EQ(Set("3906"), 0) << "no line end needed";
+  for (const char* bad : {"", "\n", "390\n", "39060\n", "39a6\n", " 3906\n"})
+    EXPECT_EQ(Set(bad), 2) << "'" << bad << "'";
+  EXPECT_EQ(Set("1234\n", "show"), 2);
+  const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
+  ASSERT_TRUE(hash);
+  EXPECT_TRUE(AccessCodeMatches(*hash, "3906"));
+}
+
+}  // namespace
+}  // namespace rod::calibration
