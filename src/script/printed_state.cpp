@@ -99,7 +99,12 @@ PrintedControl PrintControl(const ui::FormEntry& entry, bool withContent) {
             AddKeys(out, Fields{.text = &c->caption, .colour = Value(c->font)}, *c);
           },
           [&](const ui::Edit* c) {
-            AddKeys(out, Fields{.text = &c->text, .colour = Value(c->font)}, *c);
+            // A password field prints what the window shows of it: a "*" per character.
+            std::string stars;
+            for (char ch : c->text)
+              if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) stars += '*';
+            AddKeys(out, Fields{.text = c->password ? &stars : &c->text, .colour = Value(c->font)},
+                    *c);
           },
           [&](const ui::ComboBox* c) {
             AddKeys(out,
