@@ -38,7 +38,7 @@ int RunAccessCode(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::optional<std::string> code = platform::ReadSecretLine();
+  std::optional<std::string> code = platform::ReadSecretLine("access code (four digits): ");
   if (!code || !calibration::IsAccessCodeText(*code)) {
     if (code) Wipe(*code);
     std::fputs("rod-run access-code: the code must be exactly four digits\n", stderr);

@@ -67,10 +67,12 @@ std::string WritePrivateFile(const std::string& path, const std::string& content
   return error;
 }
 
-std::optional<std::string> ReadSecretLine() {
+std::optional<std::string> ReadSecretLine(const std::string& prompt) {
   termios saved{};
   const bool quiet = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
   if (quiet) {
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     termios noEcho = saved;
     noEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &noEcho);

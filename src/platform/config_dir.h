@@ -19,8 +19,9 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
 // Gives an error text, empty on success.
 std::string WritePrivateFile(const std::string& path, const std::string& content);
 
-// Reads one line from standard input without echoing it when the input is a terminal;
-// nothing at the end of the input. The line end is not part of the text.
-std::optional<std::string> ReadSecretLine();
+// Reads one line from standard input; when the input is a terminal, `prompt` is shown first on
+// standard error and the line is not echoed. Nothing at the end of the input. The line end is
+// not part of the text.
+std::optional<std::string> ReadSecretLine(const std::string& prompt);
 
 }  // namespace rod::platform
