@@ -19,15 +19,8 @@ void OnSignal(int) {
   gInterrupted = 1;
 }
 
-void Out(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-void Err(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
+constexpr auto& Out = script::PrintToStdout;
+constexpr auto& Err = script::PrintToStderr;
 
 class CliFrontEnd : public script::FrontEnd {
  public:

@@ -22,15 +22,8 @@ void OnSignal(int) {
   gInterrupted = 1;
 }
 
-void Out(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-void Err(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
+constexpr auto& Out = script::PrintToStdout;
+constexpr auto& Err = script::PrintToStderr;
 
 // Time passes in the window's own event loop, so timers, the link and redraws all run.
 class WindowFrontEnd : public script::FrontEnd {

@@ -1,5 +1,7 @@
 #include "script/script_file.h"
 
+#include <cstdio>
+
 #include "base/number_text.h"
 #include "platform/utf8_file.h"
 
@@ -18,6 +20,16 @@ int LoadScript(const std::string& path, std::vector<Command>& commands, const Li
   }
   commands = std::move(parsed.commands);
   return 0;
+}
+
+void PrintToStdout(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void PrintToStderr(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace rod::script
