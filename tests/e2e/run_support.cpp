@@ -281,12 +281,15 @@ std::map<std::uint32_t, fs::path> RawFiles(const fs::path& directory, const std:
 namespace {
 
 // |written - exact| within half a unit of the last written decimal (and a hair for the
-// binary products on both sides).
-bool Agrees(const std::string& row, std::size_t first, std::size_t last, double exact) {
+// binary products on both sides). `relativeSlack` covers values the application computes in single
+// precision (as the instrument's files always were): within a few float steps of a rounding
+// midpoint they may be written on either side of it.
+bool Agrees(const std::string& row, std::size_t first, std::size_t last, double exact,
+            double relativeSlack = 0) {
   const auto written = Number(row, first, last);
   if (!written) return false;
   const double halfUnit = 0.5 * std::pow(10.0, -Decimals(row, first, last));
-  return std::fabs(*written - exact) <= halfUnit + 1e-9;
+  return std::fabs(*written - exact) <= halfUnit + std::fabs(exact) * relativeSlack + 1e-9;
 }
 
 }  // namespace
@@ -298,8 +301,10 @@ std::string RowDiffers(const std::string& row, const TruthRecord& r) {
     why += " cycle;";
   if (Field(row, 9, 15) != MnemonicOf(r.mode)) why += " mnemonic;";
   if (!Agrees(row, 16, 27, r.Seconds())) why += " time;";
-  if (!Agrees(row, 28, 34, r.u)) why += " U;";
-  if (!Agrees(row, 35, 43, r.i * DutyFactor(r.esrPeriod, r.esrPulse) * 1000)) why += " I;";
+  constexpr double kFloatSteps = 1e-6;
+  if (!Agrees(row, 28, 34, r.u, kFloatSteps)) why += " U;";
+  if (!Agrees(row, 35, 43, r.i * DutyFactor(r.esrPeriod, r.esrPulse) * 1000, kFloatSteps))
+    why += " I;";
   if (!why.empty()) {
     std::ostringstream o;
     o << why << " truth: cycle " << r.cycle << " mode " << r.mode << " t " << r.Seconds() << " U "
