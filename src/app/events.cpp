@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "calibration/calibration_wizard.h"
 #include "device_link/connection.h"
+#include "display/chart_handlers.h"
 #include "review/cycle_file_open.h"
 #include "review/raw_viewer.h"
 #include "run_engine/results_choice.h"
@@ -40,6 +41,8 @@ std::vector<EventBinding> BuildTable() {
   t.push_back({"ButtonClAcpt", EventKind::kClick, &calibration::ButtonClAcptClick});
   t.push_back({"ButtonClNext", EventKind::kClick, &calibration::ButtonClNextClick});
   t.push_back({"ButtonClAbort", EventKind::kClick, &calibration::ButtonClAbortClick});
+  for (const auto& e : display::ChartEvents())
+    t.push_back({e.control, e.change ? EventKind::kChange : EventKind::kClick, e.handler});
   return t;
 }
 

@@ -41,6 +41,14 @@ class Host {
 
   // The instrument's TCP socket (non-blocking; errors are swallowed).
   virtual platform::ClientSocket& Socket() = 0;
+
+  // Charts are drawn only by a front end with a window. There, a chart (by its control name)
+  // is written as currently drawn to a picture file: a Windows bitmap, or PNG for a name
+  // ending in ".png". False when the file could not be written.
+  virtual bool DrawsCharts() { return false; }
+  virtual bool SaveChartPicture(std::string_view /*chart*/, const std::string& /*path*/) {
+    return false;
+  }
 };
 
 }  // namespace rod::app

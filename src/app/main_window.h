@@ -9,6 +9,7 @@
 #include "app/timers.h"
 #include "calibration/calibration_state.h"
 #include "device_link/link_state.h"
+#include "display/chart_state.h"
 #include "review/review_state.h"
 #include "run_engine/run_state.h"
 #include "settings/settings_state.h"
@@ -43,6 +44,8 @@ struct MainWindow {
   settings::SettingsState settings;
   review::ReviewState review;
   calibration::CalibrationState calibration;
+  display::ChartState chart;        // the charge-discharge chart
+  display::AnalysisState analysis;  // the analysis chart
 };
 
 }  // namespace rod::app

@@ -1,15 +1,17 @@
 #include "app/main_window.h"
 #include "app/timer_handlers.h"
+#include "display/charts.h"
 
 namespace rod::app {
 
-// One-shot redraw timers: each disables itself, so a burst of scheduling yields one redraw.
+// One-shot redraw timers: the redraws stop their timer, so a burst of scheduling yields one
+// redraw.
 void ChrtTmrTimer(MainWindow& mw) {
-  SetTimerEnabled(mw, TimerId::kChrtTmr, false);
+  display::ChartRedraw(mw);
 }
 
 void ChrtAnTmrTimer(MainWindow& mw) {
-  SetTimerEnabled(mw, TimerId::kChrtAnTmr, false);
+  display::AnalysisRedraw(mw);
 }
 
 }  // namespace rod::app

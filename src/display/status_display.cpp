@@ -2,6 +2,7 @@
 #include "app/timer_handlers.h"
 #include "base/number_text.h"
 #include "calibration/calibration_wizard.h"
+#include "display/charts.h"
 #include "display/mode_display.h"
 #include "review/results_layout.h"
 #include "run_engine/field_formats.h"
@@ -129,9 +130,11 @@ void TimerRdrTimer(MainWindow& mw) {
   review::ResultsMemoLayout(mw);
   program::RefreshTestProgram(mw);
   f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
+  display::ChartApplySettings(mw);
   review::ReviewRawViewerControls(mw);
   ShowResultsHeaders(mw);
   f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
+  display::AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
 }
 

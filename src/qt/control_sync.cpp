@@ -1,5 +1,6 @@
 #include "qt/control_sync.h"
 
+#include <qcustomplot.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -229,7 +230,11 @@ void SyncControl(BoundControl& b) {
           [&](ui::Chart* c) {
             auto* last = Previous<ui::Chart>(b);
             SyncCommon(*c, last, b.widget);
-            if (!last || !(*last == *c)) b.last = *c;
+            SyncChartView(static_cast<QCustomPlot*>(b.widget), *c, b.chart);
+            // Only the frame is remembered here: the chart keeps its own mirror.
+            ui::Chart frame;
+            static_cast<ui::Control&>(frame) = *c;
+            b.last = frame;
           },
           [&](ui::Picture* c) {
             auto* last = Previous<ui::Picture>(b);

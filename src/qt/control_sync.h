@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "qt/chart_view.h"
 #include "ui/form_description.h"
 
 namespace rod::qt {
@@ -23,6 +24,7 @@ struct BoundControl {
   // A memo's widget holds `memoLines` lines of generation `memoGeneration`.
   std::uint64_t memoGeneration = 0;
   std::size_t memoLines = 0;
+  ChartMirror chart;  // what a chart's widget shows
 };
 
 void SyncControl(BoundControl& bound);

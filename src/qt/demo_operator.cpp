@@ -1,5 +1,8 @@
 #include "qt/demo_operator.h"
 
+#include <QCoreApplication>
+
+#include "app/shell.h"
 #include "base/number_text.h"
 #include "device_link/connection.h"
 #include "run_engine/results_choice.h"
@@ -40,6 +43,8 @@ bool ParseDemoOptions(const std::vector<std::string>& args, DemoOptions& o, std:
       o.rawPeriod = static_cast<int>(*n);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--screenshots") {
+      if (!value(o.screenshots)) return false;
     } else if (a == "--quit-after") {
       std::string text;
       if (!value(text)) return false;
@@ -73,6 +78,7 @@ DemoOperator::DemoOperator(DemoOptions options, FormWindow& window, QtHost& host
   if (o_.quitAfterSeconds > 0) {
     QTimer::singleShot(o_.quitAfterSeconds * 1000, &window_, [this] {
       if (!o_.screenshot.empty()) window_.grab().save(QString::fromStdString(o_.screenshot));
+      if (!o_.screenshots.empty()) SavePages();
       window_.close();
     });
   }
@@ -110,6 +116,7 @@ void DemoOperator::Step() {
         if (o_.rawPeriod >= 0) w.form.ComboB_Ch1RAWPrd.itemIndex = o_.rawPeriod;
         w.form.CheckB_Ch1ResF.checked = true;
       });
+      SetUpCharts();
       if (!o_.results.empty()) {
         host_.scriptedSaveAnswers.push_back(o_.results);
         window_.Run(&engine::B_Ch1FileClick);
@@ -126,6 +133,62 @@ void DemoOperator::Step() {
     default:
       timer_.stop();
       break;
+  }
+}
+
+// Scales and quantities as an operator sets them for a cell before the first test: a fresh
+// installation has none, and the charts would stay blank.
+void DemoOperator::SetUpCharts() {
+  window_.Run([](app::MainWindow& w) {
+    ui::Form& f = w.form;
+    const std::pair<ui::Edit*, const char*> scales[] = {
+        {&f.EditChartCHDCHUMin, "2.8"},
+        {&f.EditChartCHDCHUMax, "4.4"},
+        {&f.EditChartCHDCHIMin, "-250"},
+        {&f.EditChartCHDCHIMax, "250"},
+        {&f.EditChartCHDCHPMin, "-1000"},
+        {&f.EditChartCHDCHPMax, "1000"},
+        {&f.EditChartCHDCHRMin, "0"},
+        {&f.EditChartCHDCHRMax, "50"},
+        {&f.EditChartCHDCHEsrMin, "0"},
+        {&f.EditChartCHDCHEsrMax, "0.2"},
+        {&f.Edit_AnQ1, "0"},
+        {&f.Edit_AnQ2, "100"},
+        {&f.Edit_AnEFq1, "90"},
+        {&f.Edit_AnEFq2, "101"},
+    };
+    for (const auto& [edit, text] : scales)
+      if (edit->text.empty()) edit->text = text;
+    auto anyChecked = [](std::initializer_list<const ui::RadioButton*> group) {
+      for (const ui::RadioButton* r : group)
+        if (r->checked) return true;
+      return false;
+    };
+    if (!anyChecked({&f.RadioBAnLESRa, &f.RadioBAnLQ, &f.RadioBAnLE, &f.RadioBAnLC,
+                     &f.RadioBAnLESRc, &f.RadioBAnLESRd, &f.RadioBAnLIlk, &f.RadioBAnLEFq,
+                     &f.RadioBAnLEFe, &f.RadioBAnLNone}))
+      f.RadioBAnLQ.checked = true;
+    if (!anyChecked({&f.RadioBAnRESRa, &f.RadioBAnRQ, &f.RadioBAnRE, &f.RadioBAnRC,
+                     &f.RadioBAnRESRc, &f.RadioBAnRESRd, &f.RadioBAnRIlk, &f.RadioBAnREFq,
+                     &f.RadioBAnREFe, &f.RadioBAnRNone}))
+      f.RadioBAnREFq.checked = true;
+  });
+}
+
+// One picture per page, as the README shows them.
+void DemoOperator::SavePages() {
+  const QString dir = QString::fromStdString(o_.screenshots);
+  const std::pair<int, const char*> pages[] = {{ui::kPageTasks, "tasks.png"},
+                                               {ui::kPageCharts, "charts.png"},
+                                               {ui::kPageResults, "results.png"},
+                                               {ui::kPageAnalysis, "analysis.png"}};
+  for (const auto& [page, file] : pages) {
+    window_.Run([page](app::MainWindow& w) {
+      w.form.PageControl.activePage = page;
+      app::PageControlChange(w);
+    });
+    QCoreApplication::processEvents();
+    window_.grab().save(dir + "/" + file);
   }
 }
 

@@ -19,6 +19,7 @@ struct DemoOptions {
   int rawPeriod = -1;
   bool start = false;
   std::string screenshot;    // save a picture of the window to this file ...
+  std::string screenshots;   // ... or of each page to this directory (tasks.png, charts.png, ...)
   int quitAfterSeconds = 0;  // ... and close it after this many seconds (0: stay open)
 };
 
@@ -31,6 +32,8 @@ class DemoOperator : public QObject {
 
  private:
   void Step();
+  void SetUpCharts();
+  void SavePages();
   DemoOptions o_;
   FormWindow& window_;
   QtHost& host_;

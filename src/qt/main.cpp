@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
         stderr,
         "rod: %s\nusage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results "
         "R.txt] [--object NAME] [--cycles N] [--raw-period INDEX] [--start]] [--screenshot "
-        "FILE --quit-after SECONDS]\n       rod --script FILE\n",
+        "FILE | --screenshots DIR --quit-after SECONDS]
+       rod --script FILE
+",
         error.c_str());
     return 2;
   }

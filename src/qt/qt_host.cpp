@@ -1,5 +1,6 @@
 #include "qt/qt_host.h"
 
+#include <qcustomplot.h>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/local_address.h"
+#include "qt/chart_view.h"
 
 namespace rod::qt {
 
@@ -79,6 +81,13 @@ std::string QtHost::LocalAddress() {
     addressKnown_ = true;
   }
   return localAddress_;
+}
+
+bool QtHost::SaveChartPicture(std::string_view chart, const std::string& path) {
+  auto* plot = parent_ ? parent_->findChild<QCustomPlot*>(
+                             QString::fromUtf8(chart.data(), static_cast<qsizetype>(chart.size())))
+                       : nullptr;
+  return plot && SaveChartView(plot, QString::fromStdString(path));
 }
 
 }  // namespace rod::qt

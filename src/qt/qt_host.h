@@ -23,6 +23,8 @@ class QtHost : public app::Host {
   std::string LocalAddress() override;
   platform::ClientSocket& Socket() override { return socket_; }
   platform::RedirectingSocket& Redirect() { return socket_; }
+  bool DrawsCharts() override { return true; }
+  bool SaveChartPicture(std::string_view chart, const std::string& path) override;
 
   // Answers given in place of the next file dialogs (the demo's scripted operator).
   std::deque<std::string> scriptedOpenAnswers, scriptedSaveAnswers;

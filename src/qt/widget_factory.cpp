@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include "qt/chart_view.h"
 #include "qt/connection_picture.h"
 #include "qt/logo_widget.h"
 #include "qt/memo_view.h"
@@ -40,18 +41,6 @@ QFont FixedPitchFont(const QWidget* parent) {
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   if (parent->font().pixelSize() > 0) mono.setPixelSize(parent->font().pixelSize() + 1);
   return mono;
-}
-
-QCustomPlot* CreateChart(QWidget* parent) {
-  auto* plot = new QCustomPlot(parent);
-  plot->setBackground(QBrush(QColor(255, 255, 255)));
-  plot->xAxis2->setVisible(true);
-  plot->yAxis2->setVisible(true);
-  plot->xAxis2->setTickLabels(false);
-  const QPen grid(QColor(225, 225, 225), 0, Qt::DotLine);
-  plot->xAxis->grid()->setPen(grid);
-  plot->yAxis->grid()->setPen(grid);
-  return plot;
 }
 
 // The pictures are drawn by widgets of our own, chosen by their resource name.
@@ -132,7 +121,7 @@ CreatedWidget CreateWidget(const ui::FormEntry& entry, QWidget* parent) {
             tabs->setDocumentMode(false);
             return tabs;
           },
-          [&](ui::Chart*) -> QWidget* { return CreateChart(parent); },
+          [&](ui::Chart*) -> QWidget* { return CreateChartView(parent); },
           [&](ui::Picture* p) -> QWidget* { return CreatePicture(*p, parent); },
       },
       entry.control);

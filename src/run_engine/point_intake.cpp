@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/timers.h"
-#include "display/chart_handover.h"
+#include "display/charts.h"
 #include "run_engine/mode_code.h"
 #include "run_engine/raw_layout.h"
 #include "run_engine/recovery_file.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "device_link/command_frame.h"
-#include "display/chart_handover.h"
+#include "display/charts.h"
 #include "run_engine/results_output.h"
 #include "run_engine/run_hooks.h"
 

@@ -8,6 +8,11 @@ const std::string& ComboBox::Text() const {
   return items[static_cast<std::size_t>(itemIndex)];
 }
 
+void ChartSeries::Clear() {
+  points_.clear();
+  ++generation_;
+}
+
 void Memo::Clear() {
   lines_.clear();
   ++generation_;

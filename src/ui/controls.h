@@ -132,8 +132,53 @@ struct PageControl : Control {
   friend bool operator==(const PageControl&, const PageControl&) = default;
 };
 
-// The place of a chart on its page; what it draws is the display's chart model.
+// One axis of a chart. The minimum may equal the maximum (the chart then shows a flat range).
+struct ChartAxis {
+  std::string title;
+  double minimum = 0, maximum = 0;
+  double labelStep = 0;  // distance between labels; 0: the chart chooses
+  int minorTicks = 0;    // minor ticks between two labels
+  bool labelsVisible = true;
+  std::string labelFormat;  // "#,##0" style; empty: the chart's default number format
+  Colour grid = kBlack;     // grid and dotted minor grid lines
+  friend bool operator==(const ChartAxis&, const ChartAxis&) = default;
+};
+
+struct ChartPoint {
+  double x = 0, y = 0;
+  friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+// A line through the points in the order they were added (never sorted by X), optionally
+// with small circular markers outlined in the line's colour and filled with the background.
+// `Generation` changes whenever the points are cleared, so a front end can add the new tail
+// instead of redrawing everything when only points were added.
+class ChartSeries {
+ public:
+  explicit ChartSeries(std::string name = {}) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+  const std::vector<ChartPoint>& Points() const { return points_; }
+  std::uint64_t Generation() const { return generation_; }
+  void Add(double x, double y) { points_.push_back({x, y}); }
+  void Clear();
+
+  Colour colour = kBlack;
+  bool markers = false;
+  friend bool operator==(const ChartSeries&, const ChartSeries&) = default;
+
+ private:
+  std::string name_;
+  std::vector<ChartPoint> points_;
+  std::uint64_t generation_ = 0;
+};
+
+// A chart with a title, a bottom axis, a left and a right axis, and two series: the first
+// drawn against the left axis, the second against the right one. No legend, no zoom or pan.
 struct Chart : Control {
+  std::string title;
+  Colour background = kWhite;
+  ChartAxis bottom, left, right;
+  ChartSeries leftSeries, rightSeries;
   friend bool operator==(const Chart&, const Chart&) = default;
 };
 

@@ -28,16 +28,6 @@ void DescribeTasksPage(Form& f, FormBuilder& b) {
                 " Параметры сохранения результатов ");
 }
 
-void DescribeChartsPage(Form& f, FormBuilder& b) {
-  const std::string page = "TabSheet3";
-  b.AddGroupBox(f.GroupBChartCHDCH, "GroupBChartCHDCH", page, {96, 0, 760, 490},
-                " Графики заряда-разряда / развертки ");
-  b.AddChart(f.ChartCHDCH, "ChartCHDCH", "GroupBChartCHDCH", {5, 14, 751, 473});
-  b.AddButton(f.ButtonChartCHDCHbmp, "ButtonChartCHDCHbmp", "GroupBChartCHDCH", {713, 448, 38, 22},
-              "BMP");
-  b.AddGroupBox(f.GroupB_ChartCHDCHSt, "GroupB_ChartCHDCHSt", page, {2, 426, 90, 62}, " Шкалы ");
-}
-
 void DescribeResultsPage(Form& f, FormBuilder& b) {
   const std::string page = "TabSheet5";
   for (Label* header : {&f.Label_RAWNm, &f.Label_CLKNm}) {
@@ -55,18 +45,6 @@ void DescribeResultsPage(Form& f, FormBuilder& b) {
     memo->fixedPitch = true;
   b.AddMemo(f.Memo_Ch1RAWRz, "Memo_Ch1RAWRz", page, {4, 30, 830, 460});
   b.AddMemo(f.Memo_Ch1ClkRz, "Memo_Ch1ClkRz", page, {834, 30, 20, 460});
-}
-
-void DescribeAnalysisPage(Form& f, FormBuilder& b) {
-  const std::string page = "TabSheetAnalysis";
-  b.AddGroupBox(f.GroupBoxChartAn, "GroupBoxChartAn", page, {111, 0, 745, 441},
-                " Графики изменения параметров Объектов в зависимости от числа циклов "
-                "заряда-разряда ");
-  b.AddChart(f.ChartAn, "ChartAn", "GroupBoxChartAn", {6, 14, 733, 424});
-  b.AddButton(f.ButtonChartAnBmp, "ButtonChartAnBmp", "GroupBoxChartAn", {697, 399, 38, 22}, "BMP");
-  b.AddGroupBox(f.GroupBAnSt, "GroupBAnSt", page, {2, 337, 105, 100}, " Шкала справа ");
-  b.AddGroupBox(f.GroupBoxAnSt, "GroupBoxAnSt", page, {2, 440, 854, 48},
-                " Настройка вертикальных шкал ");
 }
 
 void DescribeSettingsPage(Form& f, FormBuilder& b) {

@@ -3,6 +3,7 @@
 // and size. The controls inside them are described by the subsystems that own them.
 
 #include "ui/controls.h"
+#include "ui/form_charts.h"
 
 namespace rod::ui {
 
@@ -17,24 +18,9 @@ struct TasksPageControls {
   ui::GroupBox GroupBoxSv;  // " Параметры сохранения результатов "
 };
 
-struct ChartsPageControls {
-  ui::GroupBox GroupBChartCHDCH;
-  ui::Chart ChartCHDCH;
-  ui::Button ButtonChartCHDCHbmp;
-  ui::GroupBox GroupB_ChartCHDCHSt;
-};
-
 struct ResultsPageControls {
   ui::Label Label_RAWNm, Label_CLKNm;
   ui::Memo Memo_Ch1RAWRz, Memo_Ch1ClkRz;
-};
-
-struct AnalysisPageControls {
-  ui::GroupBox GroupBoxChartAn;
-  ui::Chart ChartAn;
-  ui::Button ButtonChartAnBmp;
-  ui::GroupBox GroupBAnSt;
-  ui::GroupBox GroupBoxAnSt;
 };
 
 struct SettingsPageControls {

@@ -21,6 +21,18 @@ std::string FakeHost::SaveFileDialog(const app::FileDialogRequest& r) {
   return Pop(saveAnswers);
 }
 
+std::optional<ui::Colour> FakeHost::ColourDialog(ui::Colour) {
+  if (colourAnswers.empty()) return std::nullopt;
+  const ui::Colour c = colourAnswers.front();
+  colourAnswers.pop_front();
+  return c;
+}
+
+bool FakeHost::SaveChartPicture(std::string_view chart, const std::string& path) {
+  pictures.emplace_back(std::string(chart), path);
+  return !pictureFails;
+}
+
 int FakeHost::TextWidth(std::string_view text) {
   // Count characters, not UTF-8 bytes.
   int n = 0;

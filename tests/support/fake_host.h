@@ -23,10 +23,20 @@ class FakeHost : public app::Host {
   platform::DateTimeTexts Now() override { return now; }
   std::string OpenFileDialog(const app::FileDialogRequest& r) override;
   std::string SaveFileDialog(const app::FileDialogRequest& r) override;
-  std::optional<ui::Colour> ColourDialog(ui::Colour) override { return std::nullopt; }
+  std::optional<ui::Colour> ColourDialog(ui::Colour) override;
   int TextWidth(std::string_view text) override;
   std::string LocalAddress() override { return localAddress; }
   platform::ClientSocket& Socket() override { return socket; }
+
+  // Colour dialogs: the next answers (none left: cancelled).
+  std::deque<ui::Colour> colourAnswers;
+  // Chart pictures: whether this host draws charts, what it was asked to write, and
+  // whether writing fails.
+  bool drawsCharts = false;
+  bool pictureFails = false;
+  std::vector<std::pair<std::string, std::string>> pictures;  // chart, path
+  bool DrawsCharts() override { return drawsCharts; }
+  bool SaveChartPicture(std::string_view chart, const std::string& path) override;
 
   FakeSocket socket;  // the instrument's link, scripted by the test
 };
