@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/main_window.h"
 #include "chart_stream.h"
 #include "display/charts.h"

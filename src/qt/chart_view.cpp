@@ -45,7 +45,7 @@ class AxisTicker : public QCPAxisTicker {
   void Set(const ui::ChartAxis& axis) {
     step_ = axis.labelStep;
     minor_ = axis.minorTicks;
-    decimals_ = -1;
+    decimals_ = 3;  // the chart's own format, "#,##0.###"
     if (axis.labelFormat == "#,##0") decimals_ = 0;
     if (axis.labelFormat == "#,##0.#######") decimals_ = 7;
   }
@@ -56,16 +56,25 @@ class AxisTicker : public QCPAxisTicker {
     return QCPAxisTicker::getTickStep(range);
   }
   int getSubTickCount(double) override { return minor_; }
+  // Labels start at the axis minimum the operator typed, not at a multiple of the step.
+  QVector<double> createTickVector(double tickStep, const QCPRange& range) override {
+    if (step_ <= 0 || tickStep != step_) return QCPAxisTicker::createTickVector(tickStep, range);
+    QVector<double> ticks;
+    const auto count = static_cast<int>(std::floor(range.size() / tickStep + 1e-9));
+    for (int k = 0; k <= count; ++k)
+      ticks << range.lower + k * tickStep;
+    return ticks;
+  }
   QString getTickLabel(double tick, const QLocale& locale, QChar format, int precision) override {
     if (std::fabs(tick) < 1e-12 * std::max(1.0, std::fabs(step_))) tick = 0;
-    if (decimals_ >= 0) return GroupedNumber(tick, decimals_);
-    return QCPAxisTicker::getTickLabel(tick, locale, format, precision);
+    (void)locale, (void)format, (void)precision;
+    return GroupedNumber(tick, decimals_);
   }
 
  private:
   double step_ = 0;
   int minor_ = 0;
-  int decimals_ = -1;
+  int decimals_ = 3;
 };
 
 QCPCurve* Series(QCustomPlot* plot, int index) {
@@ -159,6 +168,9 @@ QCustomPlot* CreateChartView(QWidget* parent) {
     axis->setPadding(4);
   }
   plot->yAxis2->grid()->setVisible(true);
+  // Room below the plot, so the lowest label of the right axis stays clear of the ".bmp"
+  // button that stands in the chart's bottom right corner.
+  plot->axisRect()->setMinimumMargins(QMargins(0, 0, 0, 52));
   new QCPCurve(plot->xAxis, plot->yAxis);
   new QCPCurve(plot->xAxis, plot->yAxis2);
   return plot;

@@ -142,20 +142,13 @@ void DemoOperator::SetUpCharts() {
   window_.Run([](app::MainWindow& w) {
     ui::Form& f = w.form;
     const std::pair<ui::Edit*, const char*> scales[] = {
-        {&f.EditChartCHDCHUMin, "2.8"},
-        {&f.EditChartCHDCHUMax, "4.4"},
-        {&f.EditChartCHDCHIMin, "-250"},
-        {&f.EditChartCHDCHIMax, "250"},
-        {&f.EditChartCHDCHPMin, "-1000"},
-        {&f.EditChartCHDCHPMax, "1000"},
-        {&f.EditChartCHDCHRMin, "0"},
-        {&f.EditChartCHDCHRMax, "50"},
-        {&f.EditChartCHDCHEsrMin, "0"},
-        {&f.EditChartCHDCHEsrMax, "0.2"},
-        {&f.Edit_AnQ1, "0"},
-        {&f.Edit_AnQ2, "100"},
-        {&f.Edit_AnEFq1, "90"},
-        {&f.Edit_AnEFq2, "101"},
+        {&f.EditChartCHDCHUMin, "2.8"},   {&f.EditChartCHDCHUMax, "4.4"},
+        {&f.EditChartCHDCHIMin, "-600"},  {&f.EditChartCHDCHIMax, "600"},
+        {&f.EditChartCHDCHPMin, "-1000"}, {&f.EditChartCHDCHPMax, "1000"},
+        {&f.EditChartCHDCHRMin, "0"},     {&f.EditChartCHDCHRMax, "50"},
+        {&f.EditChartCHDCHEsrMin, "0"},   {&f.EditChartCHDCHEsrMax, "0.2"},
+        {&f.Edit_AnQ1, "-250"},           {&f.Edit_AnQ2, "0"},
+        {&f.Edit_AnEFq1, "95"},           {&f.Edit_AnEFq2, "101"},
     };
     for (const auto& [edit, text] : scales)
       if (edit->text.empty()) edit->text = text;

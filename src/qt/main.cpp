@@ -48,9 +48,7 @@ int main(int argc, char** argv) {
         stderr,
         "rod: %s\nusage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results "
         "R.txt] [--object NAME] [--cycles N] [--raw-period INDEX] [--start]] [--screenshot "
-        "FILE | --screenshots DIR --quit-after SECONDS]
-       rod --script FILE
-",
+        "FILE | --screenshots DIR --quit-after SECONDS]\n       rod --script FILE\n",
         error.c_str());
     return 2;
   }

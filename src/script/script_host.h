@@ -30,6 +30,10 @@ class ScriptHost : public app::Host {
   int TextWidth(std::string_view text) override { return inner_.TextWidth(text); }
   std::string LocalAddress() override { return inner_.LocalAddress(); }
   platform::ClientSocket& Socket() override { return inner_.Socket(); }
+  bool DrawsCharts() override { return inner_.DrawsCharts(); }
+  bool SaveChartPicture(std::string_view chart, const std::string& path) override {
+    return inner_.SaveChartPicture(chart, path);
+  }
 
  private:
   std::string FileAnswer(std::deque<std::string>& answers, const std::string& title);

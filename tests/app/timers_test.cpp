@@ -62,6 +62,8 @@ TEST_F(TimerLoopTest, DueTimersFireInTimeOrderAndTableOrderOnTies) {
 }
 
 TEST_F(TimerLoopTest, ReArmingWithTheSamePeriodKeepsThePendingTick) {
+  // The first display tick redraws the chart for its new kind, which stops the redraw timer.
+  loop.Advance(200);
   loop.recordFired = true;
   ScheduleChartRedraw(mw, 500);
   loop.Advance(300);

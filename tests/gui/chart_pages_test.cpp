@@ -58,14 +58,12 @@ class ChartPagesTest : public ::testing::Test {
       w.form.Edit_ObjName.text = "Li-ion 200";
       w.form.Edit_Ch1ClkSt.text = "2";
       w.form.ComboB_Ch1RAWPrd.itemIndex = 5;  // a RAW row a second
-      const std::pair<ui::Edit*, const char*> scales[] = {{&w.form.EditChartCHDCHUMin, "2.8"},
-                                                          {&w.form.EditChartCHDCHUMax, "4.4"},
-                                                          {&w.form.EditChartCHDCHIMin, "-250"},
-                                                          {&w.form.EditChartCHDCHIMax, "250"},
-                                                          {&w.form.Edit_AnQ1, "0"},
-                                                          {&w.form.Edit_AnQ2, "100"},
-                                                          {&w.form.Edit_AnEFq1, "90"},
-                                                          {&w.form.Edit_AnEFq2, "101"}};
+      w.form.CheckB_Ch1ResF.checked = true;   // the cycle results too
+      const std::pair<ui::Edit*, const char*> scales[] = {
+          {&w.form.EditChartCHDCHUMin, "2.8"},  {&w.form.EditChartCHDCHUMax, "4.4"},
+          {&w.form.EditChartCHDCHIMin, "-600"}, {&w.form.EditChartCHDCHIMax, "600"},
+          {&w.form.Edit_AnQ1, "-250"},          {&w.form.Edit_AnQ2, "0"},
+          {&w.form.Edit_AnEFq1, "95"},          {&w.form.Edit_AnEFq2, "101"}};
       for (const auto& [edit, text] : scales)
         edit->text = text;
       w.form.RadioBAnLQ.checked = w.form.RadioBAnREFq.checked = true;
@@ -76,9 +74,11 @@ class ChartPagesTest : public ::testing::Test {
     loop.Advance(1000);
     ASSERT_TRUE(f.B_Ch1Start.enabled);
     loop.Event(&engine::B_Ch1StartClick);
-    // Until the program has ended and every record is in.
-    for (int s = 0; s < 3600 && (s < 10 || !f.B_Ch1Start.enabled); ++s)
+    // Until the end of the test has closed the results files.
+    for (int s = 0; s < 3600 && f.Label_Ch1RAWFName.caption != "Файл не выбран!"; ++s)
       loop.Advance(1000);
+    ASSERT_EQ(f.Label_Ch1RAWFName.caption, "Файл не выбран!");
+    loop.Advance(1000);
   }
 
   void Show(int page) {
@@ -134,7 +134,7 @@ TEST_F(ChartPagesTest, ACellTestIsDrawnOnBothChartPages) {
   });
   EXPECT_EQ(Curve(plot, 1)->dataCount(), 0);
   EXPECT_EQ(plot->xAxis->label(), "Ток, мА");
-  EXPECT_EQ(plot->xAxis->range(), QCPRange(-250, 250));
+  EXPECT_EQ(plot->xAxis->range(), QCPRange(-600, 600));
 
   const ui::Chart& analysis = mw.form.ChartAn;
   ASSERT_GE(analysis.leftSeries.Points().size(), 2u);

@@ -58,7 +58,7 @@ TEST(PrintedState, EachKindPrintsItsKeysInTheFixedOrder) {
       {&panel, R"(C enabled=1 visible=1 fill=16744448 left=0 top=0 width=0 height=0)"},
       {&pages, R"(C index=3 enabled=1 visible=1 left=0 top=0 width=0 height=0)"},
       {&bar, R"(C enabled=1 visible=1 left=0 top=0 width=0 height=0)"},
-      {&chart, R"(C enabled=1 visible=1 left=0 top=0 width=0 height=0)"},
+      {&chart, R"(C title="" background=16777215)"},
   };
   for (const auto& [control, expected] : cases)
     EXPECT_EQ(Print(control), std::vector<std::string>{expected});
@@ -84,6 +84,32 @@ TEST(PrintedState, TextsAreEscapedAndMemosPrintTheirLinesAfterTheirFrame) {
   EXPECT_EQ(Print(&memo, "Memo_X"), expected);
   // Waiting on a key needs only the first line.
   EXPECT_EQ(PrintControl(ui::FormEntry{"Memo_X", "", &memo}, false).Lines().size(), 1u);
+}
+
+TEST(PrintedState, ChartsPrintTheirAxesThenEachSeriesWithItsPoints) {
+  ui::Chart chart;
+  chart.title = "Графики U(t), I(t).";
+  chart.background = ui::kBlack;
+  chart.bottom = {"Время, с", 0, 10, 0.5, 3, true, "", ui::Colour{64, 64, 64}};
+  chart.left = {"Напряжение, В", 2.5, 4.2, (4.2 - 2.5) / 12, 4, true, "", ui::kBlack};
+  chart.right = {"", 0, 0, 0, 4, false, "#,##0.#######", ui::kWhite};
+  chart.leftSeries = ui::ChartSeries("SrsL");
+  chart.leftSeries.colour = ui::Colour{0, 255, 0};
+  chart.leftSeries.markers = true;
+  chart.leftSeries.Add(0, 3.7f);  // a single-precision value prints as it is held
+  chart.leftSeries.Add(1234567.5, -1e-12);
+  chart.rightSeries = ui::ChartSeries("SrsR");
+  const std::vector<std::string> expected = {
+      R"(ChartCHDCH title="Графики U(t), I(t)." background=0)",
+      R"(ChartCHDCH.axis bottom title="Время, с" min=0 max=10 step=0.5 minor=3 labels=1 grid=4210752)",
+      R"(ChartCHDCH.axis left title="Напряжение, В" min=2.5 max=4.2 step=0.141666667 minor=4 labels=1 grid=0)",
+      R"(ChartCHDCH.axis right title="" min=0 max=0 step=0 minor=4 labels=0 grid=16777215)",
+      "ChartCHDCH.series SrsL colour=65280 markers=1 count=2",
+      "ChartCHDCH.point SrsL 0 3.70000005",
+      "ChartCHDCH.point SrsL 1234567.5 -1e-12",
+      "ChartCHDCH.series SrsR colour=0 markers=0 count=0",
+  };
+  EXPECT_EQ(Print(&chart, "ChartCHDCH"), expected);
 }
 
 TEST(PrintedState, KeysAreFoundByNameAndOnlyWhereTheKindHasThem) {

@@ -208,5 +208,70 @@ TEST_F(ScriptE2e, TheExampleRunsAWholeTestOnTheVirtualInstrument) {
   EXPECT_TRUE(fs::exists(dir_ / "liion-00000001.txt"));
 }
 
+TEST_F(ScriptE2e, BothFrontEndsPrintTheChartsOfAWholeTestAlike) {
+  fs::copy_file(ROD_EXAMPLES "/liion-cycle.prg", dir_ / "p.prg");
+  std::vector<std::vector<std::string>> outputs;
+  for (const std::string& tool : FrontEnds()) {
+    testing::SimProcess sim;
+    ASSERT_TRUE(sim.Start(ROD_SIM_PATH, {"--object", "liion", "--capacity-mah", "200", "--soc",
+                                         "0.3", "--speed", "10000"}));
+    Write("charts.rod", "connect 127.0.0.1:" + std::to_string(sim.Port()) +
+                            "\n"
+                            "until B_PrgLoadCh1 enabled=1 10000\n"
+                            "page 0\n"
+                            "answer open p.prg\n"
+                            "click B_PrgLoadCh1\n"
+                            "type Edit_ObjName Cell\n"
+                            "type Edit_Ch1ClkSt 2\n"
+                            "answer save r.txt\n"
+                            "click B_Ch1File\n"
+                            "page 1\n"
+                            "type EditChartCHDCHUMin 2.8\n"
+                            "type EditChartCHDCHUMax 4.4\n"
+                            "type EditChartCHDCHIMin -250\n"
+                            "type EditChartCHDCHIMax 250\n"
+                            "check CheckB_ChrtPnts 1\n"
+                            "page 3\n"
+                            "check RadioBAnLQ 1\n"
+                            "check RadioBAnREFq 1\n"
+                            "type Edit_AnEFq1 101\n"
+                            "type Edit_AnEFq2 90\n"
+                            "page 0\n"
+                            "until B_Ch1Start enabled=1 5000\n"
+                            "click B_Ch1Start\n"
+                            "until Label_Ch1RAWFName text=\"Файл не выбран!\" 600000\n"
+                            "wait 2500\n"
+                            "print ChartCHDCH\n"
+                            "print ChartAn\n"
+                            "close\n");
+    fs::remove_all(dir_ / "r-CLK.txt");
+    const Outcome o = Run(tool + " charts.rod");
+    ASSERT_EQ(o.code, 0) << tool << "\n" << o.err;
+    outputs.push_back(o.out);
+  }
+  const std::vector<std::string>& out = outputs[0];
+  auto find = [&](const std::string& prefix) {
+    return std::find_if(out.begin(), out.end(),
+                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  // The test has ended: the object's name has left the titles.
+  ASSERT_NE(find("ChartCHDCH title=\"Графики U(t), I(t).\" background=0"), out.end());
+  ASSERT_NE(find("ChartCHDCH.axis left title=\"Напряжение, В\" min=2.8 max=4.4 step=0.133333333 "
+                 "minor=4 labels=1 grid=4210752"),
+            out.end());
+  ASSERT_NE(find("ChartCHDCH.series SrsL colour=65280 markers=1 count="), out.end());
+  ASSERT_NE(find("ChartAn title=\"Графики анализа Q(N), EFq(N).\" background=0"), out.end());
+  ASSERT_NE(find("ChartAn.axis right title=\"EFq, %\" min=90 max=101 step=1.1 minor=4 labels=1"),
+            out.end());
+  const auto points = find("ChartAn.series SrsAnLCh1 colour=65280 markers=0 count=");
+  ASSERT_NE(points, out.end());
+  EXPECT_NE(*points, "ChartAn.series SrsAnLCh1 colour=65280 markers=0 count=0");
+  EXPECT_NE(find("ChartAn.point SrsAnLCh1 1 "), out.end());
+  if (outputs.size() < 2) GTEST_SKIP() << "no window in this build";
+  ASSERT_EQ(outputs[0].size(), outputs[1].size());
+  for (std::size_t i = 0; i < outputs[0].size(); ++i)
+    EXPECT_EQ(outputs[0][i], outputs[1][i]) << "line " << i + 1;
+}
+
 }  // namespace
 }  // namespace rod
