@@ -116,7 +116,11 @@ class Golden : public ::testing::Test {
     ChooseFiles();
     host.socket.Open(mw.form.Edit_Server_IP.text, 5003);
     Run(1000);  // idle before the start: the names are held
+    // The start redraws the analysis chart, whose display tick rebuilds the step table from
+    // the step rows; this test gives the table directly and leaves the rows empty.
+    const program::StepTable program = mw.program.steps;
     B_Ch1StartClick(mw);
+    mw.program.steps = program;
     live.live.mode = 0x42;
     const std::vector<sim::Record> records = LoadRecords();
     for (const sim::Record& r : records)

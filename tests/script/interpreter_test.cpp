@@ -248,7 +248,7 @@ TEST_F(ScriptRun, PrintAllFollowsTheFormDescriptionAndCloseEndsTheScript) {
   std::vector<std::string> names;
   for (const auto& line : out) {
     const std::string first = line.substr(0, line.find(' '));
-    if (first == "Memo_Ch1ClkRz.line") continue;
+    if (first.find('.') != std::string::npos) continue;  // memo lines, chart axes and series
     names.push_back(first);
   }
   std::vector<std::string> expected;

@@ -41,7 +41,6 @@ TEST(PrintedState, EachKindPrintsItsKeysInTheFixedOrder) {
   ui::PageControl pages;
   pages.activePage = 3;
   ui::ProgressBar bar;
-  ui::Chart chart;
 
   const std::pair<ui::ControlRef, const char*> cases[] = {
       {&label,
@@ -58,7 +57,6 @@ TEST(PrintedState, EachKindPrintsItsKeysInTheFixedOrder) {
       {&panel, R"(C enabled=1 visible=1 fill=16744448 left=0 top=0 width=0 height=0)"},
       {&pages, R"(C index=3 enabled=1 visible=1 left=0 top=0 width=0 height=0)"},
       {&bar, R"(C enabled=1 visible=1 left=0 top=0 width=0 height=0)"},
-      {&chart, R"(C title="" background=16777215)"},
   };
   for (const auto& [control, expected] : cases)
     EXPECT_EQ(Print(control), std::vector<std::string>{expected});

@@ -223,6 +223,7 @@ TEST_F(ScriptE2e, BothFrontEndsPrintTheChartsOfAWholeTestAlike) {
                             "click B_PrgLoadCh1\n"
                             "type Edit_ObjName Cell\n"
                             "type Edit_Ch1ClkSt 2\n"
+                            "check CheckB_Ch1ResF 1\n"
                             "answer save r.txt\n"
                             "click B_Ch1File\n"
                             "page 1\n"
@@ -244,7 +245,10 @@ TEST_F(ScriptE2e, BothFrontEndsPrintTheChartsOfAWholeTestAlike) {
                             "print ChartCHDCH\n"
                             "print ChartAn\n"
                             "close\n");
-    fs::remove_all(dir_ / "r-CLK.txt");
+    // Each front end starts as on a fresh installation: no settings, no results files.
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "p.prg" && e.path().filename() != "charts.rod")
+        fs::remove_all(e.path());
     const Outcome o = Run(tool + " charts.rod");
     ASSERT_EQ(o.code, 0) << tool << "\n" << o.err;
     outputs.push_back(o.out);
