@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "base/number_text.h"
-#include "display/chart_handover.h"
+#include "display/charts.h"
 #include "review/line_reader.h"
 #include "review/raw_rows.h"
 
