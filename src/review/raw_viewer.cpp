@@ -140,6 +140,12 @@ void ButtonRawViewP1000Click(app::MainWindow& mw) {
 void RawCycleLoad(app::MainWindow& mw, std::int64_t cycle) {
   ReviewState& r = mw.review;
   r.plot = CyclePlot{};
+  // The viewed cycle takes the live chart's buffer; after an early stop it stays empty and
+  // the chart is not redrawn.
+  display::ChartBuffer& buffer = mw.chart.buffer;
+  buffer.points.clear();
+  buffer.accumulatedTime = 0;
+  buffer.previousStamp = 0;
   const auto& lines = mw.form.Memo_Ch1RAWRz.Lines();
   std::string& name = mw.shell.chartObjectName;
   if (lines.size() > 1) name = ObjectNameOf(lines[1]) + ".";
@@ -147,6 +153,10 @@ void RawCycleLoad(app::MainWindow& mw, std::int64_t cycle) {
   auto plot = PlotRawCycle(lines, cycle);
   if (!plot) return;
   r.plot = std::move(*plot);
+  for (const PlotPoint& p : r.plot.points)
+    buffer.points.push_back({p.time, p.u, p.i, p.esr, 0, p.cycle});
+  buffer.accumulatedTime = static_cast<float>(r.plot.accumulatedTime);
+  display::ChartRedraw(mw);
 }
 
 void ResetViewer(app::MainWindow& mw) {

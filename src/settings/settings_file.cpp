@@ -40,7 +40,6 @@ void LoadSettings(app::MainWindow& mw) {
   state.directory = platform::CurrentDirectory();
   state.loaded = true;
   mw.run.settingsDirectory = state.directory;
-  if (state.parked.empty()) ParkInitialValues(state);
 
   ui::Memo& buffer = mw.form.Memo_Settings;
   auto read = platform::ReadTextLines(SettingsPath(mw, kSettingsFileName));

@@ -97,58 +97,24 @@ SettingsLine Reserved(LineFormat format, std::string written) {
           }};
 }
 
-// A line whose control this window does not have yet: the text as read, checked by format.
-SettingsLine Parked(SettingsState& state, int number, LineFormat format) {
-  return {format, [&state, number] { return state.parked[number]; },
-          [&state, number, format](std::string_view line) {
-            if (format != LineFormat::kText && !ParseInteger(line)) return false;
-            state.parked[number] = std::string(line);
+// A colour as the value 0x00BBGGRR.
+SettingsLine ColourLine(ui::Colour& colour) {
+  return {LineFormat::kColour,
+          [&colour] {
+            return IntText(static_cast<std::int64_t>(colour.r) | (colour.g << 8) |
+                           (static_cast<std::int64_t>(colour.b) << 16));
+          },
+          [&colour](std::string_view line) {
+            const auto v = ParseInteger(line);
+            if (!v) return false;
+            colour = {static_cast<std::uint8_t>(*v & 0xFF),
+                      static_cast<std::uint8_t>((*v >> 8) & 0xFF),
+                      static_cast<std::uint8_t>((*v >> 16) & 0xFF)};
             return true;
           }};
 }
 
-struct ParkedLine {
-  int number;
-  LineFormat format;
-  const char* initial;
-};
-
-constexpr std::int64_t Rgb(int r, int g, int b) {
-  return r | (g << 8) | (b << 16);
-}
-
-// The chart pages' settings, until their controls exist (initial values as the charts give
-// them).
-std::vector<ParkedLine> ParkedLines() {
-  std::vector<ParkedLine> lines = {
-      {452, LineFormat::kIndex, "0"}, {468, LineFormat::kFlag, "0"}, {498, LineFormat::kFlag, "0"},
-      {513, LineFormat::kFlag, "0"},  {514, LineFormat::kFlag, "0"},
-  };
-  static const std::string colours[] = {
-      IntText(Rgb(0, 255, 0)),  IntText(Rgb(255, 0, 0)),   IntText(Rgb(0, 128, 0)),
-      IntText(Rgb(0, 0, 255)),  IntText(Rgb(255, 0, 255)), IntText(Rgb(0, 0, 0)),
-      IntText(Rgb(64, 64, 64)), IntText(Rgb(0, 255, 0)),   IntText(Rgb(255, 0, 0)),
-      IntText(Rgb(0, 0, 0)),    IntText(Rgb(64, 64, 64)),
-  };
-  const int colourLines[] = {453, 454, 455, 456, 457, 469, 470, 474, 475, 496, 497};
-  for (std::size_t k = 0; k < std::size(colourLines); ++k)
-    lines.push_back({colourLines[k], LineFormat::kColour, colours[k].c_str()});
-  for (int n = 458; n <= 467; ++n)
-    lines.push_back({n, LineFormat::kText, ""});
-  for (int n = 476; n <= 495; ++n)
-    lines.push_back({n, LineFormat::kFlag, "0"});
-  for (int n = 499; n <= 512; ++n)
-    lines.push_back({n, LineFormat::kText, ""});
-  return lines;
-}
-
 }  // namespace
-
-void ParkInitialValues(SettingsState& state) {
-  state.parked.clear();
-  for (const ParkedLine& p : ParkedLines())
-    state.parked[p.number] = p.initial;
-}
 
 SettingsLines DescribeSettingsLines(app::MainWindow& mw) {
   SettingsLines t;
@@ -181,12 +147,50 @@ SettingsLines DescribeSettingsLines(app::MainWindow& mw) {
   t[449] = Index(f.ComboB_TmFrmt);
   t[450] = Text(run.rawFile.name);
   t[451] = Text(run.cycleFile.name);
-  for (const ParkedLine& p : ParkedLines())
-    t[static_cast<std::size_t>(p.number)] = Parked(mw.settings, p.number, p.format);
+  t[452] = Index(f.ComboBChartCHDCH);
+  display::ChartColours& cc = mw.chart.colours;
+  t[453] = ColourLine(cc.u);
+  t[454] = ColourLine(cc.i);
+  t[455] = ColourLine(cc.p);
+  t[456] = ColourLine(cc.r);
+  t[457] = ColourLine(cc.esr);
+  ui::Edit* chartScales[] = {&f.EditChartCHDCHUMax,  &f.EditChartCHDCHUMin, &f.EditChartCHDCHIMax,
+                             &f.EditChartCHDCHIMin,  &f.EditChartCHDCHPMax, &f.EditChartCHDCHPMin,
+                             &f.EditChartCHDCHRMax,  &f.EditChartCHDCHRMin, &f.EditChartCHDCHEsrMax,
+                             &f.EditChartCHDCHEsrMin};
+  for (int k = 0; k < 10; ++k)
+    t[static_cast<std::size_t>(458 + k)] = Text(chartScales[k]->text);
+  t[468] = Flag(f.CheckB_ChrtPnts.checked);
+  t[469] = ColourLine(cc.background);
+  t[470] = ColourLine(cc.grid);
   t[471] = Flag(f.RadioB_RAWRzPreview.checked);
   t[472] = Flag(f.RadioB_ClkRzPreview.checked);
   t[kUnusedLine] = {LineFormat::kUnused, [] { return std::string(); },
                     [](std::string_view) { return true; }};
+  display::AnalysisColours& ac = mw.analysis.colours;
+  t[474] = ColourLine(ac.left);
+  t[475] = ColourLine(ac.right);
+  ui::RadioButton* leftAxis[] = {
+      &f.RadioBAnLESRa, &f.RadioBAnLQ,   &f.RadioBAnLE,   &f.RadioBAnLC,   &f.RadioBAnLESRc,
+      &f.RadioBAnLESRd, &f.RadioBAnLIlk, &f.RadioBAnLEFq, &f.RadioBAnLEFe, &f.RadioBAnLNone};
+  ui::RadioButton* rightAxis[] = {
+      &f.RadioBAnRESRa, &f.RadioBAnRQ,   &f.RadioBAnRE,   &f.RadioBAnRC,   &f.RadioBAnRESRc,
+      &f.RadioBAnRESRd, &f.RadioBAnRIlk, &f.RadioBAnREFq, &f.RadioBAnREFe, &f.RadioBAnRNone};
+  for (int k = 0; k < 10; ++k) {
+    t[static_cast<std::size_t>(476 + k)] = Flag(leftAxis[k]->checked);
+    t[static_cast<std::size_t>(486 + k)] = Flag(rightAxis[k]->checked);
+  }
+  t[496] = ColourLine(ac.background);
+  t[497] = ColourLine(ac.grid);
+  t[498] = Flag(f.CheckB_AnChrtPnts.checked);
+  ui::Edit* analysisScales[] = {&f.Edit_AnESR1, &f.Edit_AnESR2, &f.Edit_AnQ1,   &f.Edit_AnQ2,
+                                &f.Edit_AnE1,   &f.Edit_AnE2,   &f.Edit_AnC1,   &f.Edit_AnC2,
+                                &f.Edit_AnIlk1, &f.Edit_AnIlk2, &f.Edit_AnEFq1, &f.Edit_AnEFq2,
+                                &f.Edit_AnEFe1, &f.Edit_AnEFe2};
+  for (int k = 0; k < 14; ++k)
+    t[static_cast<std::size_t>(499 + k)] = Text(analysisScales[k]->text);
+  t[513] = Flag(f.CheckB_Clk0Hd.checked);
+  t[514] = Flag(f.CheckB_Clk1Hd.checked);
 
   t[515] = {LineFormat::kIndex, [&f] { return IntText(f.PageControl.activePage); },
             [&f](std::string_view line) {

@@ -30,7 +30,4 @@ using SettingsLines = std::array<SettingsLine, kSettingsLineCount>;
 // The table over this window; the functions refer to `mw`, which must outlive them.
 SettingsLines DescribeSettingsLines(app::MainWindow& mw);
 
-// Lines the window has no control for yet, with their initial values.
-void ParkInitialValues(SettingsState& state);
-
 }  // namespace rod::settings

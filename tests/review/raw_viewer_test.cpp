@@ -53,6 +53,11 @@ TEST_F(RawViewerTest, OpenShowsTheFilesFirstCycleWithTheObjectInTheTitle) {
   for (const auto& p : mw.review.plot.points)
     times.push_back(p.time);
   EXPECT_THAT(times, ElementsAre(1, 2, 3, 4, 5, 6));
+  // The same points in the chart's buffer, which the redraw puts on the chart.
+  std::vector<float> charted;
+  for (const auto& p : mw.chart.buffer.points)
+    charted.push_back(p.time);
+  EXPECT_EQ(charted, times);
   EXPECT_TRUE(loop.MessagesShown().empty());
 }
 
@@ -143,6 +148,7 @@ TEST_F(RawViewerTest, SteppedToFileOfAnotherCycleIsReportedDamagedAndTheChartCle
   Step(1);
   EXPECT_THAT(loop.MessagesShown(), ElementsAre("  Требуемый файл RAW-результатов поврежден!"));
   EXPECT_TRUE(mw.review.plot.points.empty());
+  EXPECT_TRUE(mw.chart.buffer.points.empty());
   EXPECT_EQ(mw.form.Memo_Ch1RAWRz.Lines(), seven);  // the memo shows what was opened
   EXPECT_EQ(ViewedLabel(), "7");
   Step(1);  // 8 fails, 9 opens: no cycle in it

@@ -84,6 +84,15 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryControlAndValue) {
     f.RadioB_ClkRzPreview.checked = true;
     f.EditdU.text = "30";
     f.ComboBdU.itemIndex = 0;
+    f.ComboBChartCHDCH.itemIndex = 2;
+    mw().chart.colours.esr = {1, 2, 3};
+    f.EditChartCHDCHEsrMin.text = "0.5";
+    f.CheckB_ChrtPnts.checked = true;
+    mw().analysis.colours.grid = {10, 20, 30};
+    f.RadioBAnLESRa.checked = false;
+    f.RadioBAnLQ.checked = true;
+    f.Edit_AnEFe2.text = "99";
+    f.CheckB_Clk1Hd.checked = true;
     engine::RunEngine& run = mw().run;
     run.rawFile.name = Path("cell-00000003.txt");
     run.cycleFile.name = Path("cell-CLK.txt");
@@ -122,6 +131,19 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryControlAndValue) {
   EXPECT_EQ(lines[471], "0");
   EXPECT_TRUE(f.RadioB_ClkRzPreview.checked);
   EXPECT_EQ(mw().run.cycle.qCharge, 123.456);
+  // The chart settings: kind, a colour as 0x00BBGGRR, a scale edit, the analysis choices.
+  EXPECT_EQ(lines[452], "2");
+  EXPECT_EQ(lines[457], "197121");  // 1 + 2 * 256 + 3 * 65536
+  EXPECT_EQ(lines[467], "0.5");
+  EXPECT_EQ(lines[468], "1");
+  EXPECT_EQ(lines[477], "1");
+  EXPECT_EQ(lines[497], "1971210");  // 10 + 20 * 256 + 30 * 65536
+  EXPECT_EQ(lines[512], "99");
+  EXPECT_EQ(lines[514], "1");
+  EXPECT_EQ(mw().chart.colours.esr, (ui::Colour{1, 2, 3}));
+  EXPECT_EQ(mw().analysis.colours.grid, (ui::Colour{10, 20, 30}));
+  EXPECT_TRUE(f.RadioBAnLQ.checked);
+  EXPECT_EQ(f.Edit_AnEFe2.text, "99");
   // The memos come back from the files the settings name; the chart titles from the object.
   EXPECT_EQ(f.Memo_Ch1RAWRz.Lines(), std::vector<std::string>{"raw"});
   EXPECT_EQ(f.Memo_Ch1ClkRz.Lines(), std::vector<std::string>{"clk"});
