@@ -3,7 +3,6 @@
 // the hidden memo `Memo_Settings`.
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace rod::settings {
@@ -16,9 +15,6 @@ struct SettingsState {
   // writes there. Nothing is saved before the settings were loaded.
   bool loaded = false;
   std::string directory;
-  // Lines whose controls are not part of this window yet: kept as they were read (their
-  // initial values until then) and written back unchanged.
-  std::map<int, std::string> parked;
   // The run journal beside the settings file (see run_journal.h).
   std::uint64_t journalWrites = 0;
   bool journalFailed = false;  // the last write failed (the operator has been told once)

@@ -205,8 +205,8 @@ TEST_F(LinkOverTcp, AliveAcknowledgedLostWhenStoppedAndBackWhenContinued) {
   const std::int64_t stopped = Now();
   ASSERT_TRUE(RunUntil(5000, [&] { return !Connected(); }));
   const std::int64_t silence = Now() - lastFrameMs;
-  EXPECT_GE(silence, 2500);
-  EXPECT_LE(silence, 3500);               // 2.6 s on an idle machine
+  EXPECT_GE(silence, 2500 - 5);  // both clocks are whole milliseconds, read at different instants
+  EXPECT_LE(silence, 3500);      // 2.6 s on an idle machine
   EXPECT_LE(lastFrameMs, stopped + 200);  // bytes already on their way are still read
   EXPECT_TRUE(ConnectTimerOn());
   EXPECT_EQ(mw->link.receive.previousClock, 0);
