@@ -2,11 +2,12 @@
 // of the RAW viewer does it: the file read into the RAW memo, the cycle found, its rows
 // decoded and thinned into chart points (the drawing itself is not timed).
 //
-//   bench_raw_cycle_load write FILE ROWS   writes a RawFile of one cycle of ROWS rows
+//   bench_raw_cycle_load write FILE ROWS [CYCLE]   writes a RawFile of one cycle (17) of ROWS rows
 //   bench_raw_cycle_load time FILE RUNS    prints the median seconds of RUNS loads
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,7 +39,7 @@ class BenchHost : public app::Host {
 
 // One cycle of four steps (charge, rest, discharge, rest), a row every 0.1 s, the time
 // format in seconds: what "Все" records on a long cycle.
-int Write(const std::string& path, long rows) {
+int Write(const std::string& path, long rows, std::uint32_t cycle) {
   engine::HeaderInputs in;
   in.serverIp = "192.168.0.50";
   in.objectName = "Элемент 18650 №1";
@@ -58,7 +59,7 @@ int Write(const std::string& path, long rows) {
     const long n = k - step * perStep;
     if (n == 0) lines.emplace_back();
     engine::RawRow r;
-    r.cycle = 17;
+    r.cycle = cycle;
     r.mnemonic = mnemonics[step];
     r.seconds = 0.1 * static_cast<double>(n + 1);
     r.u = 3.0 + 1.2 * static_cast<double>(n) / static_cast<double>(perStep);
@@ -96,9 +97,11 @@ int Time(const std::string& path, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 4 ? argv[1] : "";
-  if (mode == "write") return Write(argv[2], std::atol(argv[3]));
+  const std::string mode = argc == 4 || argc == 5 ? argv[1] : "";
+  if (mode == "write")
+    return Write(argv[2], std::atol(argv[3]),
+                 argc == 5 ? static_cast<std::uint32_t>(std::atol(argv[4])) : 17);
   if (mode == "time") return Time(argv[2], std::max(1, std::atoi(argv[3])));
-  std::fprintf(stderr, "usage: %s write FILE ROWS | time FILE RUNS\n", argv[0]);
+  std::fprintf(stderr, "usage: %s write FILE ROWS [CYCLE] | time FILE RUNS\n", argv[0]);
   return 2;
 }

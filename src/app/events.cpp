@@ -6,6 +6,7 @@
 #include "display/chart_handlers.h"
 #include "review/cycle_file_open.h"
 #include "review/raw_viewer.h"
+#include "review/results_export_button.h"
 #include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
 #include "test_program/program_file.h"
@@ -43,6 +44,7 @@ std::vector<EventBinding> BuildTable() {
   t.push_back({"ButtonClAbort", EventKind::kClick, &calibration::ButtonClAbortClick});
   for (const auto& e : display::ChartEvents())
     t.push_back({e.control, e.change ? EventKind::kChange : EventKind::kClick, e.handler});
+  t.push_back({"ButtonRAWExp", EventKind::kClick, &review::ButtonRAWExpClick});
   return t;
 }
 

@@ -13,5 +13,6 @@ int RunTest(const std::vector<std::string>& args);
 int RunScript(const std::vector<std::string>& args);
 int RunResume(const std::vector<std::string>& args);
 int RunAccessCode(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
 
 }  // namespace rod::cli

@@ -23,6 +23,7 @@ const Command kCommands[] = {
      " (rod-run test --help)",
      &rod::cli::RunTest},
     {"script", "script FILE", &rod::cli::RunScript},
+    {"export", "export RESULTS.txt [--format bdf|excel] [--out PATH]", &rod::cli::RunExport},
     {"resume", "resume [--timeout SECONDS] [--quiet]: follow the test the settings name",
      &rod::cli::RunResume},
     {"access-code", "access-code set (the code, four digits, on standard input)",

@@ -44,12 +44,14 @@ void ReviewRawViewerControls(app::MainWindow& mw) {
                          &f.ButtonRawViewP100,  &f.ButtonRawViewP1000};
   if (!Recording(mw)) {
     f.ButtonRAWOpn.enabled = true;
+    f.ButtonRAWExp.enabled = !mw.review.viewerFileName.empty() && mw.review.viewedCycle != -1;
     // Once a file has been opened the steps stay usable.
     if (!mw.review.viewerFileName.empty())
       for (ui::Button* b : steps)
         b->enabled = true;
   } else {
     f.ButtonRAWOpn.enabled = false;
+    f.ButtonRAWExp.enabled = false;
     for (ui::Button* b : steps)
       b->enabled = false;
   }

@@ -19,6 +19,8 @@ void DescribeResultsReview(Form& f, FormBuilder& b) {
   b.AddLabel(f.LabelRawViewClkNm, "LabelRawViewClkNm", viewer, {12, 33, 110, 22}, "?");
   b.AddButton(f.ButtonRAWOpn, "ButtonRAWOpn", viewer, {232, 27, 96, 26}, "Открыть...").enabled =
       false;
+  b.AddButton(f.ButtonRAWExp, "ButtonRAWExp", viewer, {132, 27, 96, 26}, "Экспорт...").enabled =
+      false;
   struct Step {
     Button* button;
     const char* name;

@@ -19,6 +19,7 @@ struct ResultsReviewControls {
   ui::Button ButtonRawViewM1000, ButtonRawViewM100, ButtonRawViewM10, ButtonRawViewM1;
   ui::Button ButtonRawViewP1, ButtonRawViewP10, ButtonRawViewP100, ButtonRawViewP1000;
   ui::Button ButtonRAWOpn;  // "Открыть..."
+  ui::Button ButtonRAWExp;  // "Экспорт..."
 
   // In GroupBClkRzOpn.
   ui::Button BClkRzOpn;  // "Открыть..."

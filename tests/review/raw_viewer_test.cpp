@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "review/results_export_button.h"
 #include "review/results_layout.h"
 #include "review_fixture.h"
 #include "run_engine/results_choice.h"
@@ -196,6 +199,36 @@ TEST_F(RawViewerTest, TitleWithoutObjectLineOnlyGetsTheCycle) {
   Open(Path("bare-00000004.txt"));
   EXPECT_EQ(mw.shell.chartObjectName, "Cell Цикл: 4");
   EXPECT_TRUE(mw.review.plot.points.empty());  // no column header: nothing plotted
+}
+
+TEST_F(RawViewerTest, ExportOfTheViewedTestGoesWhereTheOperatorChose) {
+  WriteCycles({1, 2});
+  ReviewControls(mw);
+  EXPECT_FALSE(mw.form.ButtonRAWExp.enabled);  // nothing open yet
+  Open(RawPath(2));
+  ReviewControls(mw);
+  EXPECT_TRUE(mw.form.ButtonRAWExp.enabled);
+  host.saveAnswers.push_back(Path("out.bdf.csv"));
+  loop.Event(ButtonRAWExpClick);
+  ASSERT_EQ(host.dialogs.size(), 2u);
+  EXPECT_EQ(host.dialogs[1].title, "Экспорт результатов теста");
+  EXPECT_THAT(loop.MessagesShown(),
+              ElementsAre("  Результаты теста выгружены:\n" + Path("out.bdf.csv") + "\n" +
+                          Path("out.bdf.metadata.json")));
+  // Both cycles of the test, two steps of three rows each, under the column titles.
+  std::ifstream in(Path("out.bdf.csv"));
+  int lines = 0;
+  for (std::string l; std::getline(in, l);)
+    ++lines;
+  EXPECT_EQ(lines, 13);
+  // A spreadsheet name gives the spreadsheet files.
+  host.saveAnswers.push_back(Path("sheet.csv"));
+  loop.Event(ButtonRAWExpClick);
+  EXPECT_TRUE(std::filesystem::exists(Path("sheet-raw.csv")));
+
+  mw.run.rawFile.name = Path("new-00000001.txt");  // assigned for recording
+  ReviewControls(mw);
+  EXPECT_FALSE(mw.form.ButtonRAWExp.enabled);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "data_export/output_file.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace rod::data_export {
+
+namespace {
+constexpr std::size_t kFlushAt = 1 << 20;
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+void OutputFile::Discard() {
+  if (file_) {
+    std::fclose(std::exchange(file_, nullptr));
+    std::remove(temporary_.c_str());
+  }
+}
+
+bool OutputFile::Open(const std::string& path) {
+  Discard();
+  path_ = path;
+  temporary_ = path + ".part";
+  buffer_.clear();
+  buffer_.reserve(kFlushAt + 4096);
+  file_ = std::fopen(temporary_.c_str(), "wb");
+  ok_ = file_ != nullptr;
+  return ok_;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (!file_ || !ok_) return false;
+  buffer_ += bytes;
+  if (buffer_.size() >= kFlushAt) {
+    ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+    buffer_.clear();
+  }
+  return ok_;
+}
+
+bool OutputFile::Commit() {
+  if (!file_) return false;
+  if (ok_ && !buffer_.empty())
+    ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  buffer_.clear();
+  ok_ = (std::fclose(std::exchange(file_, nullptr)) == 0) && ok_;
+  if (ok_) ok_ = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+  if (!ok_) std::remove(temporary_.c_str());
+  return ok_;
+}
+
+}  // namespace rod::data_export
