@@ -23,6 +23,10 @@ class FreshWindow {
     mw.program = {};
     mw.run = {};  // closes any file the last input left open
     mw.settings = {};
+    mw.review = {};
+    mw.calibration = {};
+    mw.chart = {};
+    mw.analysis = {};
     return mw;
   }
 

@@ -38,3 +38,33 @@ write("sim_inbound_fuzz", "ack", ack)
 for n, (fmt, text) in enumerate([(0, "      12.345"), (1, "   0.2057583"), (2, "   0.0034293"), (3, "  0.00014289"),
                   (4, " 123:04:05.6"), (4, "  1:02:03.4 "), (4, "  12:34:56.7"), (0, "-1e5"), (0, "")]):
     write("time_field_fuzz", f"format{fmt}_{n}", bytes([fmt]) + text.encode())
+
+# Results files of the golden test: the RAW files for the viewer (cycle 1 also in the minutes
+# and H:M:S time formats), the cycle file for the analysis chart.
+expected = root / "tests/data/golden/short_test/expected"
+for cycle in range(3):
+    name = f"cell-{cycle:08d}.txt"
+    write("raw_file_fuzz", name, (expected / name).read_bytes())
+write("cycle_file_fuzz", "cell-CLK.txt", (expected / "cell-CLK.txt").read_bytes())
+
+
+def retimed(data: bytes, title: bytes, field) -> bytes:
+    lines = data.split(b"\r\n")
+    for n, line in enumerate(lines):
+        if line.startswith(b"   Cycle"):
+            lines[n] = line[:15] + title + line[27:]
+        elif line[:8].strip().isdigit() and len(line) >= 27:
+            seconds = float(line[15:27])
+            lines[n] = line[:15] + field(seconds).rjust(12).encode() + line[27:]
+    return b"\r\n".join(lines)
+
+
+def hms(seconds: float) -> str:
+    tenths = round(seconds * 10)
+    return f"{tenths // 36000}:{tenths // 600 % 60:02d}:{tenths // 10 % 60:02d}.{tenths % 10}"
+
+
+cycle1 = (expected / "cell-00000001.txt").read_bytes()
+write("raw_file_fuzz", "cell-00000001-minutes.txt",
+      retimed(cycle1, b"      Time,m", lambda s: f"{s / 60:.7f}"))
+write("raw_file_fuzz", "cell-00000001-hms.txt", retimed(cycle1, b"        Time", hms))
