@@ -99,6 +99,31 @@ def window(build, table):
               f"{v['records_per_second']:.0f} records/s")
 
 
+def charts(build, table):
+    say("bench: the charge-discharge chart (Google Benchmark)")
+    out = run([str(build / "bench/chart_bench"), "--benchmark_format=json"])
+    add = json.loads(out)["benchmarks"][0]
+    # The per_point counter is an inverted rate: seconds per point offered.
+    table.add("chart_add_point_ns", add["per_point"] * 1e9, "ns", "<=1000",
+              "ChartAddPoint over a 1 000 000-point stream of cell cycles")
+    path = build / "bench/chart_redraw_bench"
+    if not path.exists():
+        return
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    out = run([str(path), "--benchmark_format=json"], env=env)
+    data = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}
+
+    def ms(name):
+        b = data[name]
+        return b["cpu_time"] * scale[b["time_unit"]]
+
+    # Markers on is the dearer case, so it is the figure; without markers in the note.
+    table.add("chart_redraw_ms", ms("BM_ChartRedraw/markers:1"), "ms", "<=20",
+              f"CPU time of 5000 points with markers; {ms('BM_ChartRedraw/markers:0'):.1f} ms without, "
+              f"{ms('BM_ChartRedrawModel'):.2f} ms of it the model")
+
+
 def sleep_overshoot():
     """How late a 5 ms sleep wakes up here (median and 90th percentile, ms): the receive loop
     and the simulator answer each other every 5 ms, so late wake-ups cost the drain directly."""
@@ -150,7 +175,7 @@ def main():
     load_start = os.getloadavg()
     late = sleep_overshoot()
     started = time.time()
-    for step in (drain, intake, memory, window, others):
+    for step in (drain, intake, memory, window, charts, others):
         try:
             step(build, table)
         except (subprocess.CalledProcessError, KeyError, IndexError, ValueError) as error:

@@ -9,6 +9,7 @@ namespace rod::qt {
 namespace {
 
 constexpr double kMarkerSize = 5;  // a circle of radius 2 around the point
+constexpr int kMarkerPixmap = 9;   // the circle, its pen and its antialiased edge
 constexpr int kMostLabels = 200;   // a finer label step is left to the chart
 
 QColor Q(ui::Colour c) {
@@ -117,10 +118,26 @@ void SyncColours(QCustomPlot* plot, const ui::Chart& now) {
   }
 }
 
+// The marker circle drawn once into a pixmap that each point copies: 10000 antialiased
+// circles drawn as paths took 25 ms of a redraw, their copies a small part of that. The chart
+// places a pixmap by its size in device pixels, so with a device pixel ratio other than 1 the
+// circles are drawn one by one.
+QCPScatterStyle MarkerStyle(const QCustomPlot* plot, QColor colour, QColor fill) {
+  const QCPScatterStyle circle(QCPScatterStyle::ssCircle, colour, fill, kMarkerSize);
+  if (plot->bufferDevicePixelRatio() != 1) return circle;
+  QPixmap pixmap(kMarkerPixmap, kMarkerPixmap);
+  pixmap.fill(Qt::transparent);
+  QCPPainter painter(&pixmap);
+  painter.setAntialiasing(true);
+  circle.applyTo(&painter, QPen());
+  circle.drawShape(&painter, kMarkerPixmap / 2.0, kMarkerPixmap / 2.0);
+  painter.end();
+  return QCPScatterStyle(pixmap);
+}
+
 void SyncSeriesStyle(QCPCurve* curve, const ui::ChartSeries& s, ui::Colour background) {
   curve->setPen(QPen(Q(s.colour), 1.5));
-  curve->setScatterStyle(s.markers ? QCPScatterStyle(QCPScatterStyle::ssCircle, Q(s.colour),
-                                                     Q(background), kMarkerSize)
+  curve->setScatterStyle(s.markers ? MarkerStyle(curve->parentPlot(), Q(s.colour), Q(background))
                                    : QCPScatterStyle(QCPScatterStyle::ssNone));
 }
 

@@ -31,6 +31,14 @@ namespace {
 
 class ChartPagesTest : public ::testing::Test {
  protected:
+  // Start-up reads the settings and the run journal of the working directory: a fresh one,
+  // so that what an earlier run left there is not resumed.
+  void SetUp() override {
+    home_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workDir_.path()));
+  }
+  void TearDown() override { QDir::setCurrent(home_); }
+
   // Runs the example program for two cycles on a small cell that starts a third charged.
   void RunCellTest() {
     app::StartUp(mw);
@@ -101,7 +109,8 @@ class ChartPagesTest : public ::testing::Test {
     return qobject_cast<QCPCurve*>(plot->plottable(i));
   }
 
-  QTemporaryDir results;
+  QTemporaryDir workDir_, results;
+  QString home_;
   testing::FakeHost host;
   app::MainWindow mw{host};
   testing::VirtualLoop loop{mw};
@@ -143,7 +152,29 @@ TEST_F(ChartPagesTest, ACellTestIsDrawnOnBothChartPages) {
   ASSERT_NE(an, nullptr);
   EXPECT_EQ(Curve(an, 0)->dataCount(), static_cast<int>(analysis.leftSeries.Points().size()));
   EXPECT_EQ(Curve(an, 1)->dataCount(), static_cast<int>(analysis.rightSeries.Points().size()));
-  EXPECT_EQ(Curve(an, 0)->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+  // Markers: a circle in the series colour filled with the background, drawn once into a
+  // pixmap at a device pixel ratio of 1 (else one by one).
+  const QCPScatterStyle markers = Curve(an, 0)->scatterStyle();
+  if (an->bufferDevicePixelRatio() == 1) {
+    ASSERT_EQ(markers.shape(), QCPScatterStyle::ssPixmap);
+    const QImage marker = markers.pixmap().toImage();
+    const QColor ring = Curve(an, 0)->pen().color();
+    EXPECT_EQ(marker.pixelColor(0, 0).alpha(), 0);  // outside the circle
+    const ui::Colour back = analysis.background;
+    EXPECT_EQ(marker.pixelColor(marker.width() / 2, marker.height() / 2),
+              QColor(back.r, back.g, back.b));
+    // The ring: the first pixel of the middle row that is mostly covered.
+    const int middle = marker.height() / 2;
+    int x = 0;
+    while (x < middle && marker.pixelColor(x, middle).alpha() < 128)
+      ++x;
+    const QColor edge = marker.pixelColor(x, middle);
+    EXPECT_LT(std::abs(edge.red() - ring.red()) + std::abs(edge.green() - ring.green()) +
+                  std::abs(edge.blue() - ring.blue()),
+              120);
+  } else {
+    EXPECT_EQ(markers.shape(), QCPScatterStyle::ssCircle);
+  }
   EXPECT_EQ(an->xAxis->range(), QCPRange(0, 10));
   Screenshot("analysis-page.png");
 
