@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <system_error>
 
@@ -26,20 +27,41 @@ std::string ToFixed(double x, int decimals) {
   return std::string(buf.data(), r.ptr);
 }
 
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+
+// Most values are nowhere near a tie: x x 10^decimals, computed in double, is then far from a
+// half. The product's error is below 1e-4 while it stays under 1e12 (10^decimals is exact up
+// to 10^22, so there is one rounding), so when its fraction is more than 1e-3 from 0.5 the
+// nearest whole number to it is the nearest to the exact product: those are the digits, with
+// no text conversion at all. Nothing otherwise (a tie, or too large, or too many decimals).
+bool QuickFixed(double x, int decimals, std::string& out) {
+  if (decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double scaled = std::fabs(x) * kPowers[decimals];
+  if (!(scaled < 1e12)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact below 2^52
+  if (std::fabs(fraction - 0.5) <= 1e-3) return false;
+  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  // Digits from the last: the decimals, the point, then at least one whole digit.
+  std::array<char, 32> buf;
+  char* p = buf.data() + buf.size();
+  for (int k = 0; k < decimals; ++k, n /= 10)
+    *--p = static_cast<char>('0' + n % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (x < 0) *--p = '-';  // also when it rounds to 0, as the long form writes it
+  out.assign(p, buf.data() + buf.size());
+  return true;
+}
+
 // True when x lies exactly half-way between two neighbours at `decimals` decimals. A double
 // that is such a tie has a terminating expansion with a 5 right after the last kept digit,
 // and any non-tie double differs from a tie far above the 24 extra digits looked at here.
+// Asked only where QuickFixed could not decide: the expansion costs far more.
 bool IsExactHalf(double x, int decimals) {
-  // Most values are nowhere near a tie: x x 10^decimals, computed in double, is then far
-  // from a half. The product's error is below 1e-4 while it stays under 1e12 (10^decimals is
-  // exact up to 10^22), so a fraction more than 1e-3 from 0.5 rules a tie out without the
-  // long expansion below. That expansion costs more than the whole rest of the formatting.
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
-                                       1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
-  if (decimals < static_cast<int>(std::size(kPowers))) {
-    const double scaled = std::fabs(x) * kPowers[decimals];
-    if (scaled < 1e12 && std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-3) return false;
-  }
   const std::string wide = ToFixed(x, decimals + 25);
   const auto point = wide.find('.');
   if (point == std::string::npos) return false;
@@ -77,6 +99,7 @@ std::string Fixed(double x, int decimals) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
   if (x == 0.0) x = 0.0;  // no sign on a negative zero
+  if (std::string quick; QuickFixed(x, decimals, quick)) return quick;
   if (!IsExactHalf(x, decimals)) return ToFixed(x, decimals);
   // An exact tie: keep the digits up to the last decimal and step the magnitude outward.
   std::string wide = ToFixed(x, decimals + 25);

@@ -109,12 +109,14 @@ bool RemoveFile(const std::string& path) {
   return std::remove(path.c_str()) == 0;
 }
 
-AppendFile::AppendFile(AppendFile&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+AppendFile::AppendFile(AppendFile&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), size_(other.size_) {}
 
 AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
   if (this != &other) {
     Close();
     file_ = std::exchange(other.file_, nullptr);
+    size_ = other.size_;
   }
   return *this;
 }
@@ -126,18 +128,46 @@ AppendFile::~AppendFile() {
 bool AppendFile::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "ab");
-  return file_ != nullptr;
+  if (!file_) return false;
+  // Unbuffered: a failed write leaves nothing behind in the stream for fclose to try again.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  struct stat st {};
+  size_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode)
+              ? static_cast<long long>(st.st_size)
+              : -1;
+  return true;
+}
+
+bool AppendFile::Write(const std::string& bytes) {
+  if (!file_) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+      std::fflush(file_) == 0) {
+    if (size_ >= 0) size_ += static_cast<long long>(bytes.size());
+    return true;
+  }
+  struct stat st {};
+  const int fd = ::fileno(file_);
+  if (size_ >= 0 && ::fstat(fd, &st) == 0 && st.st_size > size_)
+    static_cast<void>(::ftruncate(fd, static_cast<off_t>(size_)));
+  return false;
 }
 
 bool AppendFile::WriteLine(const std::string& utf8_line) {
-  if (!file_) return false;
-  const std::string bytes = Utf8ToCp1251(utf8_line) + "\r\n";
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-  return (std::fflush(file_) == 0) && ok;
+  return Write(Utf8ToCp1251(utf8_line) + "\r\n");
+}
+
+bool AppendFile::WriteLines(const std::deque<std::string>& utf8_lines) {
+  std::string bytes;
+  for (const std::string& line : utf8_lines) {
+    bytes += Utf8ToCp1251(line);
+    bytes += "\r\n";
+  }
+  return Write(bytes);
 }
 
 void AppendFile::Close() {
   if (file_) std::fclose(std::exchange(file_, nullptr));
+  size_ = -1;
 }
 
 }  // namespace rod::platform

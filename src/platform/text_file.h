@@ -3,6 +3,7 @@
 // Lines are UTF-8 in memory.
 
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,10 @@ bool TruncateFile(const std::string& path, long long size);
 
 bool RemoveFile(const std::string& path);
 
-// A file kept open for appending lines, as the results files are between lines.
+// A file kept open for appending lines, as the results files are between lines. Each write
+// is handed to the system at once (no buffer of its own), and is whole or absent: when a write
+// fails, what part of it reached the file is cut off again, so that writing the same lines
+// later leaves no fragment before them.
 class AppendFile {
  public:
   AppendFile() = default;
@@ -55,11 +59,16 @@ class AppendFile {
 
   bool Open(const std::string& path);  // append mode, created if missing
   bool IsOpen() const { return file_ != nullptr; }
-  bool WriteLine(const std::string& utf8_line);  // line + CR LF, flushed
+  bool WriteLine(const std::string& utf8_line);  // line + CR LF
+  // The lines, each with CR LF, in one write.
+  bool WriteLines(const std::deque<std::string>& utf8_lines);
   void Close();
 
  private:
+  bool Write(const std::string& bytes);
+
   std::FILE* file_ = nullptr;
+  long long size_ = -1;  // the file's size after the last whole write; -1: not a plain file
 };
 
 }  // namespace rod::platform

@@ -35,8 +35,10 @@ void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrame
 void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
   const std::uint16_t stored = mw.run.intake.ring.writePosition;
   const std::uint64_t cycles = mw.run.cyclesClosed;
+  HoldRawLines(mw);
   for (const MeasurementPoint& point : points)
     if (!TakePoint(mw, point)) break;
+  WriteHeldRawLines(mw);
   // Every point stored changed the state; it must be on disk before the acknowledgement that
   // releases the frame's records goes out.
   if (mw.run.intake.ring.writePosition != stored) KeepRunState(mw, mw.run.cyclesClosed != cycles);

@@ -36,13 +36,12 @@ LineOutcome WriteBatch(ResultsFile& file, HeldBatch& batch) {
   } else if (!once.Open(batch.path)) {
     return LineOutcome::kHeldRefused;
   }
-  while (!batch.lines.empty()) {
-    if (!out->WriteLine(batch.lines.front())) {
-      out->Close();
-      return LineOutcome::kHeldFailed;
-    }
-    batch.lines.pop_front();
+  // The batch in one write, whole or not at all.
+  if (!out->WriteLines(batch.lines)) {
+    out->Close();
+    return LineOutcome::kHeldFailed;
   }
+  batch.lines.clear();
   return LineOutcome::kWritten;
 }
 
@@ -77,6 +76,7 @@ LineOutcome FlushHeldLines(ResultsFile& file) {
 LineOutcome WriteResultsLine(ResultsFile& file, const std::string& line) {
   if (file.name.empty()) return LineOutcome::kNoFile;
   Hold(file, line, false);
+  if (file.deferred) return LineOutcome::kDeferred;
   return FlushHeldLines(file);
 }
 

@@ -28,6 +28,9 @@ struct ResultsFile {
   platform::AppendFile handle;
   std::string openPath;        // the name the handle was opened by
   std::deque<HeldBatch> held;  // oldest first
+  // While set, WriteResultsLine only holds its line, and FlushHeldLines writes what was held
+  // in one write: the rows of a DataFrame reach the file together, before it is acknowledged.
+  bool deferred = false;
 };
 
 enum class LineOutcome {
@@ -35,9 +38,11 @@ enum class LineOutcome {
   kHeldRefused,  // a file would not open: its lines are held for the next attempt
   kHeldFailed,   // a write failed: held, and the handle closed (the operator is told)
   kNoFile,       // no name is set: there is nowhere to write
+  kDeferred,     // held on purpose (`deferred`) for the next FlushHeldLines
 };
 
-// Appends the line (CR LF, Windows-1251) after any held lines of the file.
+// Appends the line (CR LF, Windows-1251) after any held lines of the file (or holds it while
+// the file is deferred).
 LineOutcome WriteResultsLine(ResultsFile& file, const std::string& line);
 
 // Creates the file afresh by its current name, replacing its content, with these lines (at

@@ -121,6 +121,17 @@ void AppendRawLine(app::MainWindow& mw, const std::string& line) {
   if (mw.run.save) TellIfFailed(mw, WriteResultsLine(mw.run.rawFile, line), kRawRowFailed);
 }
 
+void HoldRawLines(app::MainWindow& mw) {
+  mw.run.rawFile.deferred = true;
+}
+
+void WriteHeldRawLines(app::MainWindow& mw) {
+  ResultsFile& file = mw.run.rawFile;
+  if (!file.deferred) return;
+  file.deferred = false;
+  if (!file.held.empty()) TellIfFailed(mw, FlushHeldLines(file), kRawRowFailed);
+}
+
 void AppendCycleLine(app::MainWindow& mw, const std::string& line) {
   mw.form.Memo_Ch1ClkRz.Append(line);
   std::string_view message = kStepRowFailed;

@@ -39,6 +39,10 @@ void RotateRawFile(app::MainWindow& mw, std::uint32_t cycle);
 
 // The line to the RAW memo and, when Save is true, to the RawFile.
 void AppendRawLine(app::MainWindow& mw, const std::string& line);
+// The RawFile lines of one DataFrame are held from the first call and written together by the
+// second (one write instead of one a row), which tells the operator when that fails.
+void HoldRawLines(app::MainWindow& mw);
+void WriteHeldRawLines(app::MainWindow& mw);
 // The line to the cycle memo and the CycleFile.
 void AppendCycleLine(app::MainWindow& mw, const std::string& line);
 

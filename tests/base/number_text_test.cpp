@@ -86,6 +86,14 @@ TEST(Fixed, AgreesWithTheLongExpansionNearAndFarFromTies) {
       ASSERT_EQ(Fixed(x, decimals), ReferenceFixed(x, decimals)) << x << " " << decimals;
     }
   }
+  // Magnitudes from far below the last decimal to beyond 10^12 scaled, where the digits stop
+  // being taken from the scaled product, at every decimal count up to 12.
+  for (double x = 3.7e-13; x < 1e14; x *= 1.0137) {
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      ASSERT_EQ(Fixed(x, decimals), ReferenceFixed(x, decimals)) << x << " " << decimals;
+      ASSERT_EQ(Fixed(-x, decimals), ReferenceFixed(-x, decimals)) << -x << " " << decimals;
+    }
+  }
 }
 
 TEST(Fixed, IgnoresTheProcessLocale) {

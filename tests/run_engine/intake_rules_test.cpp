@@ -101,6 +101,51 @@ TEST(PointRing, ForgetsAPointAfter528Others) {
   EXPECT_FALSE(PointRingHolds(ring, first));
 }
 
+// The ring is searched through an index; what it answers must be what a look at every entry
+// answers, over a long stream of stored points and repeats, with few distinct time stamps
+// (many points share a bucket), zero signs that compare equal, a ring written the way the
+// journal restores one, and a clear.
+TEST(PointRing, FindsWhatAScanOfEveryEntryFinds) {
+  const auto scan = [](const PointRing& ring, const MeasurementPoint& p) {
+    for (const PointRingEntry& e : ring.entries)
+      if (e.mode == p.mode && e.timeTicks == p.timeTicks && e.cycle == p.cycle && e.u == p.u &&
+          e.du == p.du && e.i == p.i && e.esrPeriodIndex == p.esrPeriodIndex)
+        return true;
+    return false;
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  const auto randomPoint = [&] {
+    MeasurementPoint p;
+    p.mode = static_cast<std::uint8_t>(0x42 + next(2));
+    p.timeTicks = next(700);
+    p.cycle = next(3);
+    p.u = next(2) ? 0.0 : -0.0;
+    p.i = 0.5 * next(2);
+    return p;
+  };
+  PointRing ring;
+  int found = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const MeasurementPoint p = randomPoint();
+    const bool held = PointRingHolds(ring, p);
+    ASSERT_EQ(held, scan(ring, p)) << "point " << k;
+    found += held;
+    if (!held || next(4) == 0) PointRingStore(ring, p);
+    if (k == 9000) {  // as the journal restores a ring: fields written, nothing searched yet
+      PointRing restored;
+      restored.entries = ring.entries;
+      restored.writePosition = ring.writePosition;
+      ring = restored;
+    }
+    if (k == 15000) PointRingClear(ring);
+  }
+  EXPECT_GT(found, 1000);  // repeats were met, not only new points
+}
+
 TEST(CycleContinuity, AllowsOneStepOrNoneInEitherDirection) {
   struct Case {
     std::uint32_t previous;

@@ -1,6 +1,9 @@
 #include "run_engine/results_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,38 @@ TEST_F(ResultsFileTest, AFailedWriteClosesTheFileAndKeepsTheLine) {
   f.held.front().path = Path("moved.txt");
   EXPECT_EQ(FlushHeldLines(f), LineOutcome::kWritten);
   EXPECT_EQ(Bytes(Path("moved.txt")), "row\r\n");
+}
+
+// A DataFrame's rows: held while deferred, then written together. When the write stops part
+// way (here the process's file size limit lets only the first row and a half through), the
+// part that got through is cut off and every row stays held, so the retry writes them whole
+// after the header and no fragment is left before them.
+TEST_F(ResultsFileTest, DeferredLinesAreWrittenTogetherOrNotAtAll) {
+  ResultsFile f;
+  f.name = Path("cell-00000001.txt");
+  ASSERT_EQ(CreateResultsFile(f, {"header"}), LineOutcome::kWritten);
+  f.deferred = true;
+  for (const char* row : {"row 1", "row 2", "row 3"})
+    EXPECT_EQ(WriteResultsLine(f, row), LineOutcome::kDeferred);
+  EXPECT_EQ(Bytes(f.name), "header\r\n");
+  EXPECT_EQ(HeldLineCount(f), 3u);
+  f.deferred = false;
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = 8 + 7 + 3;  // "header\r\n", "row 1\r\n" and 3 bytes of "row 2"
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const LineOutcome limited = FlushHeldLines(f);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(limited, LineOutcome::kHeldFailed);
+  EXPECT_EQ(Bytes(f.name), "header\r\n");
+  EXPECT_EQ(HeldLineCount(f), 3u);
+
+  EXPECT_EQ(FlushHeldLines(f), LineOutcome::kWritten);
+  EXPECT_EQ(Bytes(f.name), "header\r\nrow 1\r\nrow 2\r\nrow 3\r\n");
 }
 
 TEST_F(ResultsFileTest, WithoutANameNothingIsWrittenOrHeld) {
