@@ -35,13 +35,17 @@ void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrame
 void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
   const std::uint16_t stored = mw.run.intake.ring.writePosition;
   const std::uint64_t cycles = mw.run.cyclesClosed;
+  const std::string rawName = mw.run.rawFile.name;
   HoldRawLines(mw);
   for (const MeasurementPoint& point : points)
     if (!TakePoint(mw, point)) break;
   WriteHeldRawLines(mw);
   // Every point stored changed the state; it must be on disk before the acknowledgement that
-  // releases the frame's records goes out.
-  if (mw.run.intake.ring.writePosition != stored) KeepRunState(mw, mw.run.cyclesClosed != cycles);
+  // releases the frame's records goes out. The journal alone does not do when the RawFile was
+  // renamed (the first cycle's file): a restart would not match it to the settings' name and
+  // would start that file afresh without the released rows.
+  if (mw.run.intake.ring.writePosition != stored)
+    KeepRunState(mw, mw.run.cyclesClosed != cycles || mw.run.rawFile.name != rawName);
 }
 
 bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {

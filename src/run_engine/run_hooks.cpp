@@ -11,8 +11,8 @@ void SaveSettingsNow(app::MainWindow& mw) {
   settings::SaveSettings(mw);
 }
 
-void KeepRunState(app::MainWindow& mw, bool cycleClosed) {
-  if (cycleClosed)
+void KeepRunState(app::MainWindow& mw, bool settingsChanged) {
+  if (settingsChanged)
     settings::SaveSettings(mw);
   else
     settings::WriteRunJournal(mw);

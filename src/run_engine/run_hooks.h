@@ -13,8 +13,9 @@ namespace rod::engine {
 void SaveSettingsNow(app::MainWindow& mw);
 
 // The intake has taken a DataFrame and changed the run state: what a restart needs goes to
-// disk before the frame is acknowledged (with the whole settings file when a cycle closed).
-void KeepRunState(app::MainWindow& mw, bool cycleClosed);
+// disk before the frame is acknowledged, with the whole settings file when a cycle closed or
+// the RawFile changed its name (a restart takes the file names from the settings).
+void KeepRunState(app::MainWindow& mw, bool settingsChanged);
 
 // True while the calibration wizard drives the instrument; "Стоп" then leaves no
 // termination line.

@@ -183,6 +183,12 @@ TEST_F(CrashTest, KilledAndResumedTheTestLeavesTheFilesOfAnUninterruptedOne) {
   // The moments: a random time, or right after the Nth RAW row, step row or cycle row.
   auto moment = [&](int k, std::vector<std::string>& args) {
     std::uniform_int_distribution<int> pick(1, 600);
+    if (k == 0) {
+      // The first kill falls in the first cycle (about 100 rows): the RawFile has just been
+      // named after its cycle, and no cycle has closed yet.
+      args.insert(args.end(), {"--kill-at", "row:" + std::to_string(1 + pick(random) % 60)});
+      return std::chrono::milliseconds(300 + pick(random) * 5);
+    }
     switch (k % 4) {
       case 1:
         args.insert(args.end(), {"--kill-at", "row:" + std::to_string(pick(random))});
