@@ -14,12 +14,17 @@ namespace rod::platform {
 namespace {
 
 bool WriteLines(std::FILE* f, const std::vector<std::string>& lines) {
-  bool ok = true;
+  // One buffer and one fwrite: the run journal, hundreds of lines, is written at every frame.
+  std::string bytes;
+  std::size_t size = 0;
+  for (const auto& line : lines)
+    size += line.size() + 2;
+  bytes.reserve(size);
   for (const auto& line : lines) {
-    const std::string bytes = Utf8ToCp1251(line) + "\r\n";
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bytes += Utf8ToCp1251(line);
+    bytes += "\r\n";
   }
-  return ok;
+  return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
 bool WriteWithMode(const std::string& path, const std::vector<std::string>& lines,

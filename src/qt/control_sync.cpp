@@ -87,6 +87,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::Label* c) {
             auto* w = static_cast<QLabel*>(b.widget);
             auto* last = Previous<ui::Label>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->caption != c->caption) w->setText(Q(c->caption));
             if (!last || last->font != c->font) SetColour(w, QPalette::WindowText, c->font);
@@ -101,6 +102,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::Edit* c) {
             auto* w = static_cast<QLineEdit*>(b.widget);
             auto* last = Previous<ui::Edit>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->maxLength != c->maxLength)
               w->setMaxLength(c->maxLength > 0 ? c->maxLength : 32767);
@@ -113,6 +115,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::ComboBox* c) {
             auto* w = static_cast<QComboBox*>(b.widget);
             auto* last = Previous<ui::ComboBox>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             const QSignalBlocker block(w);
             if (!last || last->items != c->items) {
@@ -134,6 +137,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::CheckBox* c) {
             auto* w = static_cast<QCheckBox*>(b.widget);
             auto* last = Previous<ui::CheckBox>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->caption != c->caption) w->setText(Q(c->caption));
             if (!last || last->checked != c->checked) w->setChecked(c->checked);
@@ -142,6 +146,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::RadioButton* c) {
             auto* w = static_cast<QRadioButton*>(b.widget);
             auto* last = Previous<ui::RadioButton>(b);
+            if (last && *last == *c && w->isChecked() == c->checked) return;
             SyncCommon(*c, last, w);
             if (!last || last->caption != c->caption) w->setText(Q(c->caption));
             if (!last || last->checked != c->checked || w->isChecked() != c->checked) {
@@ -155,12 +160,14 @@ void SyncControl(BoundControl& b) {
           [&](ui::Button* c) {
             auto* w = static_cast<QPushButton*>(b.widget);
             auto* last = Previous<ui::Button>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->caption != c->caption) w->setText(Q(c->caption));
             if (!last || !(*last == *c)) b.last = *c;
           },
           [&](ui::ColourPanel* c) {
             auto* last = Previous<ui::ColourPanel>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, b.widget);
             if (!last || last->colour != c->colour)
               SetColour(b.widget, QPalette::Window, c->colour);
@@ -181,6 +188,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::ProgressBar* c) {
             auto* w = static_cast<QProgressBar*>(b.widget);
             auto* last = Previous<ui::ProgressBar>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->minimum != c->minimum || last->maximum != c->maximum)
               w->setRange(c->minimum, c->maximum);
@@ -190,6 +198,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::GroupBox* c) {
             auto* w = static_cast<QGroupBox*>(b.widget);
             auto* last = Previous<ui::GroupBox>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->caption != c->caption) w->setTitle(Q(c->caption).trimmed());
             if (!last || !(*last == *c)) b.last = *c;
@@ -197,6 +206,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::ScrollBox* c) {
             auto* w = static_cast<QScrollArea*>(b.widget);
             auto* last = Previous<ui::ScrollBox>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, w);
             if (!last || last->contentHeight != c->contentHeight ||
                 last->geometry.width != c->geometry.width) {
@@ -207,6 +217,7 @@ void SyncControl(BoundControl& b) {
           },
           [&](ui::TabSheet* c) {
             auto* last = Previous<ui::TabSheet>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             auto* tabs = qobject_cast<QTabWidget*>(
                 b.widget->parentWidget() ? b.widget->parentWidget()->parentWidget() : nullptr);
             if (tabs) {
@@ -220,6 +231,7 @@ void SyncControl(BoundControl& b) {
           [&](ui::PageControl* c) {
             auto* w = static_cast<QTabWidget*>(b.widget);
             auto* last = Previous<ui::PageControl>(b);
+            if (last && *last == *c && w->currentIndex() == c->activePage) return;
             SyncCommon(*c, last, w);
             if (!last || last->activePage != c->activePage || w->currentIndex() != c->activePage) {
               const QSignalBlocker block(w);
@@ -238,6 +250,7 @@ void SyncControl(BoundControl& b) {
           },
           [&](ui::Picture* c) {
             auto* last = Previous<ui::Picture>(b);
+            if (last && *last == *c) return;  // unchanged: nothing to touch
             SyncCommon(*c, last, b.widget);
             if (!last || !(*last == *c)) b.last = *c;
           },

@@ -86,6 +86,27 @@ struct Journal {
   engine::IntakeState intake;
 };
 
+// One PointRing entry: mode, time, cycle, U, dU, I and the ESR period index, as IntText and
+// Exact write them, separated by blanks. Written straight into one buffer: the journal is
+// written after every DataFrame, and its 528 entry lines were most of its cost.
+std::string RingLine(const engine::PointRingEntry& e) {
+  std::string line;
+  line.reserve(128);
+  std::array<char, 32> buf;  // the longest shortest double is 24 characters
+  const auto put = [&](auto value) {
+    if (!line.empty()) line += ' ';
+    line.append(buf.data(), std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr);
+  };
+  put(static_cast<unsigned>(e.mode));
+  put(e.timeTicks);
+  put(e.cycle);
+  put(e.u);
+  put(e.du);
+  put(e.i);
+  put(static_cast<unsigned>(e.esrPeriodIndex));
+  return line;
+}
+
 std::vector<std::string> JournalLines(const app::MainWindow& mw) {
   const engine::RunEngine& run = mw.run;
   const engine::StepState& s = run.step;
@@ -110,8 +131,7 @@ std::vector<std::string> JournalLines(const app::MainWindow& mw) {
       i(in.ring.writePosition),
   };
   for (const engine::PointRingEntry& e : in.ring.entries)
-    lines.push_back(Joined({i(e.mode), i(e.timeTicks), i(e.cycle), Exact(e.u), Exact(e.du),
-                            Exact(e.i), i(e.esrPeriodIndex)}));
+    lines.push_back(RingLine(e));
   // Lines a results file would not take yet: they were acknowledged, so they live here too.
   for (const engine::ResultsFile* file : {&run.rawFile, &run.cycleFile}) {
     lines.push_back(i(static_cast<std::int64_t>(file->held.size())));
