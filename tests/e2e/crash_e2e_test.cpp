@@ -215,13 +215,16 @@ TEST_F(CrashTest, KilledAndResumedTheTestLeavesTheFilesOfAnUninterruptedOne) {
     const bool last = k == kills;
     const auto after = last ? std::chrono::milliseconds(120000) : moment(k, args);
     const pid_t pid = Spawn(args, dir);
+    End end = End::kRunning;
     if (k == 0) {
-      // The first kill comes once the test runs: its first RawFile has rows.
+      // The first kill comes once the test runs: its first RawFile has rows. A kill at one of
+      // the first rows can come before the file is seen; the end is kept, as the process is
+      // reaped by then.
       while (!fs::exists(dir / "cell-00000000.txt") &&
-             Await(pid, std::chrono::milliseconds(20), false, sim) == End::kRunning) {
+             (end = Await(pid, std::chrono::milliseconds(20), false, sim)) == End::kRunning) {
       }
     }
-    const End end = Await(pid, after, true, sim);
+    if (end == End::kRunning) end = Await(pid, after, true, sim);
     if (end == End::kKilled) ++killed;
     ended = end == End::kExited0;
     ASSERT_NE(end, End::kExitedOther) << ReadBytes(dir / "rod-run.log");
