@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -39,12 +40,14 @@ void PrintUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    PrintUsage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+  rod::platform::UseUtf8Output();
+  const std::vector<std::string> all = rod::platform::Utf8Arguments(argc, argv);
+  if (all.size() < 2 || all[1] == "--help" || all[1] == "-h") {
+    PrintUsage(all.size() < 2 ? stderr : stdout);
+    return all.size() < 2 ? 2 : 0;
   }
-  const std::string name = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
+  const std::string name = all[1];
+  const std::vector<std::string> args(all.begin() + 2, all.end());
   for (const Command& c : kCommands)
     if (name == c.name) return c.run(args);
   std::fprintf(stderr, "rod-run: unknown command '%s'\n", name.c_str());

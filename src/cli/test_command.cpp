@@ -3,7 +3,6 @@
 // from the settings of the working directory as the window does and follows the test they
 // name to its end. Both read and write the settings file of the working directory.
 
-#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -15,6 +14,7 @@
 #include "cli/progress_line.h"
 #include "cli/realtime_loop.h"
 #include "device_link/connection.h"
+#include "platform/console.h"
 #include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
 #include "test_program/program_file.h"
@@ -188,7 +188,7 @@ class TestRun {
       return false;
     }
     mw_.run.afterResultsLine = [event = kinds.at(kind), left = n](engine::ResultsEvent e) mutable {
-      if (e == event && --left == 0) std::raise(SIGKILL);
+      if (e == event && --left == 0) platform::KillThisProcess();
     };
     return true;
   }
@@ -295,7 +295,7 @@ class TestRun {
     s.elapsedSeconds = Elapsed();
     s.connected = mw_.link.connection.connected;
     const std::string line = ProgressLine(s);
-    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    const bool terminal = platform::StdoutIsTerminal();
     if (terminal) {
       std::printf("\r%s\033[K", line.c_str());
       progressShown_ = !last;

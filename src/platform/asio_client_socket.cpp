@@ -1,6 +1,7 @@
 #include "platform/asio_client_socket.h"
 
 #include <asio.hpp>
+#include <string>
 #include <vector>
 
 namespace rod::platform {
@@ -9,6 +10,25 @@ namespace {
 bool WouldBlock(const std::error_code& ec) {
   return ec == asio::error::would_block || ec == asio::error::try_again;
 }
+
+// Four decimal numbers 0..255 without leading zeros. Windows' own parser also takes short
+// and octal forms ("127.0.0" is 127.0.0.0 there): an address typed by the operator must mean
+// the same on every system.
+bool IsDottedQuad(const std::string& text) {
+  std::size_t at = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && (at >= text.size() || text[at++] != '.')) return false;
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      ++end;
+    const std::size_t digits = end - at;
+    if (digits == 0 || digits > 3 || (digits > 1 && text[at] == '0')) return false;
+    if (std::stoi(text.substr(at, digits)) > 255) return false;
+    at = end;
+  }
+  return at == text.size();
+}
+
 }  // namespace
 
 struct AsioClientSocket::Impl {
@@ -56,8 +76,10 @@ void AsioClientSocket::Open(const std::string& address, std::uint16_t port) {
   Impl& s = *impl_;
   if (s.state != Impl::State::kClosed) return;
   std::error_code ec;
+  const bool ipv6 = address.find(':') != std::string::npos;
+  if (!ipv6 && !IsDottedQuad(address)) return;  // as good as an unreachable instrument
   const asio::ip::address ip = asio::ip::make_address(address, ec);
-  if (ec) return;  // not a numeric address: as good as an unreachable instrument
+  if (ec) return;
   const asio::ip::tcp::endpoint endpoint(ip, port);
   s.socket.open(endpoint.protocol(), ec);
   if (ec) return;

@@ -15,7 +15,11 @@ DateTimeTexts FormatDateTime(const std::tm& t) {
 DateTimeTexts LocalDateTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   return FormatDateTime(local);
 }
 

@@ -1,13 +1,10 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/file_open.h"
 
 namespace rod::platform {
 
@@ -29,7 +26,7 @@ bool WriteLines(std::FILE* f, const std::vector<std::string>& lines) {
 
 bool WriteWithMode(const std::string& path, const std::vector<std::string>& lines,
                    const char* mode) {
-  std::FILE* f = std::fopen(path.c_str(), mode);
+  std::FILE* f = OpenFile(path, mode);
   if (!f) return false;
   const bool ok = WriteLines(f, lines);
   return (std::fclose(f) == 0) && ok;
@@ -38,7 +35,7 @@ bool WriteWithMode(const std::string& path, const std::vector<std::string>& line
 }  // namespace
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFile(path, "rb");
   if (!f) return std::nullopt;
   std::string bytes;
   char chunk[65536];
@@ -72,46 +69,49 @@ bool AppendTextLines(const std::string& path, const std::vector<std::string>& li
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(PathFromUtf8(path), ignored);
 }
 
 bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines,
                       Durability durability) {
   const std::string temporary = path + ".tmp";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  std::FILE* f = OpenFile(temporary, "wb");
   if (!f) return false;
   bool ok = WriteLines(f, lines);
   ok = (std::fflush(f) == 0) && ok;
   // On the disk before the rename, so a power cut leaves the old file or the whole new one.
-  if (durability == Durability::kSynced) ok = (::fsync(::fileno(f)) == 0) && ok;
+  if (durability == Durability::kSynced) ok = SyncFile(f) && ok;
   ok = (std::fclose(f) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
+  ok = ok && RenameOver(temporary, path);
+  if (!ok) RemoveFile(temporary);
   return ok;
 }
 
 std::string CurrentDirectory() {
-  std::vector<char> buf(4096);
-  while (::getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buf.resize(buf.size() * 2);
-  }
-  return std::string(buf.data());
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string() : Utf8FromPath(here);
 }
 
 long long FileSize(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return static_cast<long long>(st.st_size);
+  std::error_code error;
+  const std::filesystem::path p = PathFromUtf8(path);
+  if (!std::filesystem::is_regular_file(p, error)) return -1;
+  const auto size = std::filesystem::file_size(p, error);
+  return error ? -1 : static_cast<long long>(size);
 }
 
 bool TruncateFile(const std::string& path, long long size) {
-  return size >= 0 && ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+  std::error_code error;
+  if (size < 0) return false;
+  std::filesystem::resize_file(PathFromUtf8(path), static_cast<std::uintmax_t>(size), error);
+  return !error;
 }
 
 bool RemoveFile(const std::string& path) {
-  return std::remove(path.c_str()) == 0;
+  std::error_code error;
+  return std::filesystem::remove(PathFromUtf8(path), error);
 }
 
 AppendFile::AppendFile(AppendFile&& other) noexcept
@@ -132,14 +132,11 @@ AppendFile::~AppendFile() {
 
 bool AppendFile::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "ab");
+  file_ = OpenFile(path, "ab");
   if (!file_) return false;
   // Unbuffered: a failed write leaves nothing behind in the stream for fclose to try again.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  struct stat st {};
-  size_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode)
-              ? static_cast<long long>(st.st_size)
-              : -1;
+  size_ = OpenFileSize(file_);
   return true;
 }
 
@@ -150,10 +147,7 @@ bool AppendFile::Write(const std::string& bytes) {
     if (size_ >= 0) size_ += static_cast<long long>(bytes.size());
     return true;
   }
-  struct stat st {};
-  const int fd = ::fileno(file_);
-  if (size_ >= 0 && ::fstat(fd, &st) == 0 && st.st_size > size_)
-    static_cast<void>(::ftruncate(fd, static_cast<off_t>(size_)));
+  if (size_ >= 0 && OpenFileSize(file_) > size_) static_cast<void>(TruncateOpenFile(file_, size_));
   return false;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/file_open.h"
+
 namespace rod::platform {
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFile(path, "rb");
   if (!f) return std::nullopt;
   std::string content;
   char buffer[65536];

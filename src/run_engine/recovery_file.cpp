@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "platform/file_open.h"
 #include "platform/text_file.h"
 #include "run_engine/mode_code.h"
 #include "run_engine/raw_layout.h"
@@ -81,7 +82,8 @@ bool KeepInRecovery(app::MainWindow& mw, const MeasurementPoint& point) {
   if (starting) {
     const platform::DateTimeTexts now = mw.host.Now();
     name = RecoveryFileName(now);
-    if (!mw.run.settingsDirectory.empty()) name = mw.run.settingsDirectory + "/" + name;
+    if (!mw.run.settingsDirectory.empty())
+      name = platform::JoinPath(mw.run.settingsDirectory, name);
     lines = RecoveryHeader(mw, now);
   }
   RunningEsr esr = r.esr;

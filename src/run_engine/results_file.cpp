@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/file_open.h"
+
 namespace rod::engine {
 
 namespace {
@@ -122,7 +124,7 @@ std::vector<std::string> SaveHeldLinesBeside(ResultsFile& file,
     std::string companion = PendingCompanionName(path);
     if (!platform::AppendTextLines(companion, lines)) {
       companion = PendingCompanionName(FileNamePart(path));
-      if (!fallbackDirectory.empty()) companion = fallbackDirectory + "/" + companion;
+      if (!fallbackDirectory.empty()) companion = platform::JoinPath(fallbackDirectory, companion);
       if (!platform::AppendTextLines(companion, lines)) continue;  // nowhere to put them
     }
     written.push_back(companion);

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "platform/file_open.h"
 #include "platform/text_file.h"
 #include "settings/run_journal.h"
 #include "settings/settings_lines.h"
@@ -32,7 +33,7 @@ std::vector<std::string> SplitAtCarriageReturns(const std::vector<std::string>& 
 }  // namespace
 
 std::string SettingsPath(const app::MainWindow& mw, const std::string& name) {
-  return mw.settings.directory.empty() ? name : mw.settings.directory + "/" + name;
+  return mw.settings.directory.empty() ? name : platform::JoinPath(mw.settings.directory, name);
 }
 
 void LoadSettings(app::MainWindow& mw) {

@@ -1,8 +1,6 @@
 // rod-run frame, run as a separate process on checked-in program files; the expected frames
 // (tests/data/program/*.frame) were worked out by hand from the frame layout and packing.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/shell_command.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ struct Output {
 
 Output RodRun(const std::string& arguments) {
   Output r;
-  const std::string command = std::string(ROD_RUN_PATH) + " " + arguments + " 2>/dev/null";
+  const std::string command =
+      std::string(ROD_RUN_PATH) + " " + arguments + rod::testing::kDiscardStderr;
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   std::string out;
@@ -32,7 +33,7 @@ Output RodRun(const std::string& arguments) {
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
     out.append(buf, n);
   const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.exitCode = rod::testing::ExitCodeOf(status);
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);)
     r.lines.push_back(line);

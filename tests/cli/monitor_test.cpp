@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/sim_process.h"
+#include "support/shell_command.h"
 
 namespace rod {
 namespace {
@@ -49,7 +50,9 @@ TEST(RodRunMonitor, WithoutAnInstrumentSaysSoAndRefusesBadArguments) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("НЕТ СВЯЗИ | Режим: ?"), std::string::npos) << lines[0];
   for (const char* bad : {"monitor", "monitor 127.0.0.1:99999", "monitor 127.0.0.1 --seconds x"})
-    EXPECT_EQ(std::system((std::string(ROD_RUN_PATH) + " " + bad + " 2>/dev/null").c_str()), 2 << 8)
+    EXPECT_EQ(testing::ExitCodeOf(std::system(
+                  (std::string(ROD_RUN_PATH) + " " + bad + testing::kDiscardStderr).c_str())),
+              2)
         << bad;
 }
 

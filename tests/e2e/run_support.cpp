@@ -1,9 +1,11 @@
 #include "run_support.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +65,7 @@ std::optional<std::array<std::string, 40>> SaveProgram(const fs::path& file,
   return descriptions;
 }
 
+#ifndef _WIN32  // process_windows.cpp has the Windows one
 int RunProcess(const std::string& executable, const std::vector<std::string>& args,
                const fs::path& directory, const fs::path& log, int limitSeconds,
                const std::function<void()>& meanwhile) {
@@ -98,6 +101,7 @@ int RunProcess(const std::string& executable, const std::vector<std::string>& ar
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,5 +1,9 @@
 #include "sim_process.h"
 
+// The POSIX side; on Windows process_windows.cpp (in rod_test_support) has it, and this file
+// is empty there, so the tests list it alike on every system.
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -49,7 +53,8 @@ bool SimProcess::StartOn(const std::string& executable, const std::vector<std::s
                          std::uint16_t port) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
-  std::vector<std::string> argv{executable, "--bind", "127.0.0.1", "--port", std::to_string(port)};
+  std::vector<std::string> argv = launcher;
+  argv.insert(argv.end(), {executable, "--bind", "127.0.0.1", "--port", std::to_string(port)});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (std::string& a : argv)
@@ -61,7 +66,7 @@ bool SimProcess::StartOn(const std::string& executable, const std::vector<std::s
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, executable.c_str(), &actions, nullptr, cargv.data(), environ);
+  const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   if (rc != 0) {
@@ -127,3 +132,5 @@ void SimProcess::Stop() {
 }
 
 }  // namespace rod::testing
+
+#endif  // _WIN32

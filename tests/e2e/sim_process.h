@@ -1,8 +1,11 @@
 #pragma once
 // rod-sim as a child process on a free loopback port, for end-to-end tests. The process is
-// stopped (SIGTERM, then SIGKILL) and reaped when the object goes.
+// stopped (SIGTERM, then SIGKILL; on Windows TerminateProcess) and reaped when the object goes.
+// sim_process.cpp is the POSIX side, process_windows.cpp the Windows one.
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -22,6 +25,9 @@ class SimProcess {
   bool Start(const std::string& executable, const std::vector<std::string>& args);
   std::uint16_t Port() const { return port_; }
 
+  // Put before the executable on the command line (for example Wine, for a Windows rod-sim).
+  std::vector<std::string> launcher;
+
   void Pause();   // SIGSTOP: the process freezes, its connections stay open
   void Resume();  // SIGCONT
   void Stop();
@@ -33,8 +39,13 @@ class SimProcess {
  private:
   bool StartOn(const std::string& executable, const std::vector<std::string>& args,
                std::uint16_t port);
+#ifdef _WIN32
+  void* process_ = nullptr;     // HANDLE
+  void* stderrPipe_ = nullptr;  // HANDLE, the reading end
+#else
   pid_t pid_ = -1;
   int stderrFd_ = -1;
+#endif
   std::uint16_t port_ = 0;
   std::string output_;
 };

@@ -111,7 +111,9 @@ TEST(AsioClientSocket, RefusedConnectLeavesItClosed) {
 
 TEST(AsioClientSocket, AddressThatIsNotNumericIsUnreachable) {
   AsioClientSocket s;
-  for (const char* address : {"", "instrument.local", "127.0.0", " 127.0.0.1"}) {
+  // Short and zero-led forms are numeric to Windows' own parser, not to Linux's.
+  for (const char* address : {"", "instrument.local", "127.0.0", " 127.0.0.1", "127.0.0.1 ",
+                              "127.1", "127.0.0.01", "127.0.0.256", "127.0.0.1.", "1.2.3.4.5"}) {
     s.Open(address, 5003);
     EXPECT_FALSE(s.IsOpen()) << address;
   }

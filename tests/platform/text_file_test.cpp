@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/cp1251.h"
+#include "platform/file_open.h"
 
 namespace rod::platform {
 namespace {
@@ -75,10 +76,73 @@ TEST_F(TextFileTest, AppendFileKeepsLinesFlushedBetweenWrites) {
   EXPECT_FALSE(f.Open(Path("no/such/dir/x.txt")));
 }
 
+// Operators name the folders and files after the object under test: Windows must create and
+// open exactly these names, whatever its 8-bit code page.
+TEST_F(TextFileTest, CyrillicFolderAndFileNames) {
+  const fs::path folder = dir_ / PathFromUtf8("Испытания");
+  fs::create_directories(folder);
+  const std::string path = Utf8FromPath(folder / PathFromUtf8("Ячейка №2.txt"));
+  ASSERT_TRUE(WriteTextLines(path, {"Объект: Ячейка №2"}));
+  AppendFile f;
+  ASSERT_TRUE(f.Open(path));
+  ASSERT_TRUE(f.WriteLine("Цикл 1"));
+  f.Close();
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"Объект: Ячейка №2", "Цикл 1"}));
+
+  // The names on disk are the ones asked for, not their 8-bit shadows.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    names.push_back(Utf8FromPath(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{"Испытания"});
+  names.clear();
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(Utf8FromPath(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{"Ячейка №2.txt"});
+}
+
 TEST(Cp1251, ConvertsBothWaysAndReplacesWhatItCannotHold) {
   EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251("Ток @500мА: №1 ±")), "Ток @500мА: №1 ±");
-  EXPECT_EQ(Utf8ToCp1251("a\u4e2db"), "a?b");  // a CJK character has no Windows-1251 code
+  EXPECT_EQ(Utf8ToCp1251("a\u4e2db"), "a?b");      // a CJK character has no Windows-1251 code
+  EXPECT_EQ(Utf8ToCp1251("a\U0001F600b"), "a?b");  // nor one outside the basic plane
   EXPECT_EQ(Utf8ToCp1251("мкА").size(), 3u);
+}
+
+// Code points checked against the published Windows-1251 table, one from each region of it.
+TEST(Cp1251, CodesOfTheTable) {
+  struct Case {
+    unsigned char code;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0x41, "A"},      {0x80, "Ђ"}, {0x88, "€"}, {0x96, "–"},      {0x99, "™"},
+      {0xA0, "\u00A0"}, {0xA5, "Ґ"}, {0xA8, "Ё"}, {0xAD, "\u00AD"}, {0xB0, "°"},
+      {0xB1, "±"},      {0xB5, "µ"}, {0xB8, "ё"}, {0xB9, "№"},      {0xBF, "ї"},
+      {0xC0, "А"},      {0xDF, "Я"}, {0xE0, "а"}, {0xFF, "я"},
+  };
+  for (const Case& c : cases) {
+    const std::string byte(1, static_cast<char>(c.code));
+    EXPECT_EQ(Cp1251ToUtf8(byte), c.utf8) << int(c.code);
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), byte) << int(c.code);
+  }
+  EXPECT_EQ(Cp1251ToUtf8("\x98"), "?");  // the one byte the code page leaves undefined
+}
+
+TEST(Cp1251, MalformedUtf8BecomesOneQuestionMarkPerBrokenSequence) {
+  const struct {
+    const char* utf8;
+    const char* expected;
+  } cases[] = {
+      {"a\x80z", "a?z"},        // stray continuation byte
+      {"a\xD0", "a?"},          // truncated at the end
+      {"\xD0Я", "?\xDF"},       // truncated before another character, which survives
+      {"\xE2\x84x", "?x"},      // three-byte sequence cut after two
+      {"\xC0\x80", "??"},       // overlong NUL: invalid lead, then a stray byte
+      {"\xED\xA0\x80", "?"},    // a surrogate
+      {"\xF8\x88\x80", "???"},  // no such lead byte
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("rod_engine_") + info->test_suite_name() + "_" + info->name());
+    dir_.assign(fs::temp_directory_path() /
+                (std::string("rod_engine_") + info->test_suite_name() + "_" + info->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     mw.run.settingsDirectory = dir_.string();
@@ -59,8 +59,6 @@ class EngineTest : public ::testing::Test {
     mw.form.ComboB_HdClk.itemIndex = 0;  // every cycle saved
     mw.program.RefreshDone = true;
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // "Файл..." with the path <dir>/<name>.
@@ -99,7 +97,14 @@ class EngineTest : public ::testing::Test {
   const std::vector<std::string>& CycleMemo() const { return mw.form.Memo_Ch1ClkRz.Lines(); }
   std::uint16_t AckValue() const { return mw.link.receive.ackValue; }
 
-  fs::path dir_;
+  // Removed when the test object goes, after `mw` has closed its files: Windows cannot remove
+  // a file that is open.
+  struct ScratchDir : fs::path {
+    ~ScratchDir() {
+      std::error_code ignored;
+      fs::remove_all(*this, ignored);
+    }
+  } dir_;
   testing::FakeHost host;
   app::MainWindow mw{host};
   testing::VirtualLoop loop{mw};

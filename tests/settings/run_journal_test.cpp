@@ -150,7 +150,8 @@ TEST_F(RunJournalTest, RowsWaitingForAShutFileSurviveACrash) {
   for (std::size_t k = 0; k < 4; ++k)
     TakeFrame(k, frames[k]);
   const std::string raw = mw().run.rawFile.name;
-  ASSERT_EQ(raw, Path("shut/cell-00000001.txt"));
+  // As paths: Windows writes the folder's separator as "\\".
+  ASSERT_EQ(std::filesystem::path(raw), std::filesystem::path(Path("shut/cell-00000001.txt")));
   // The file will not open again (it is a folder for a while) once its handle is closed.
   engine::CloseResultsFile(mw().run.rawFile);
   std::filesystem::rename(raw, Path("shut/aside"));

@@ -1,0 +1,27 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
+# std::thread and std::mutex need). The programs are linked statically, so the .exe files
+# run without the compiler's DLLs. Tests run under Wine when it is installed.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ROD_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ROD_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ROD_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${ROD_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ROD_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+find_program(ROD_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(ROD_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ROD_WINE})
+endif()
+
+# This GCC 12 inlines std::string differently from the Linux one and then reports overlaps in
+# its own memcpy that cannot happen (GCC bug 105651).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
