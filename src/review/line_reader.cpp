@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "platform/cp1251.h"
+#include "platform/file_open.h"
 
 namespace rod::review {
 
@@ -22,7 +23,7 @@ bool LineReader::Open(const std::string& path) {
   begin_ = end_ = consumed_ = 0;
   eof_ = failed_ = false;
   error_ = 0;
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = platform::OpenFile(path, "rb");  // UTF-8 names on every system
   if (!file_) {
     error_ = errno;
     return false;
