@@ -10,6 +10,10 @@ set(CMAKE_CXX_COMPILER ${ROD_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ROD_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ROD_MINGW_PREFIX})
+# pkg-config reads MinGW's own .pc files only, never the host's. Libraries Debian has no
+# MinGW-w64 build of (libsodium) are built by scripts/build-windows and named to CMake.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${ROD_MINGW_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

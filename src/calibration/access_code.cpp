@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/config_dir.h"
+#include "platform/file_open.h"
 
 namespace rod::calibration {
 
@@ -27,7 +28,7 @@ HashCost CheapestCost() {
 }
 
 std::string AccessFilePath() {
-  return platform::ConfigDir() + "/" + kAccessFileName;
+  return platform::JoinPath(platform::ConfigDir(), kAccessFileName);
 }
 
 bool IsAccessCodeText(std::string_view text) {

@@ -1,27 +1,13 @@
 #include "platform/config_dir.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <iostream>
+
+#include "platform/file_open.h"
 
 namespace rod::platform {
 
-std::string ConfigDir() {
-  const char* dir = std::getenv("ROD_CONFIG_DIR");
-  if (dir && *dir) return dir;
-  return "/etc/rod";
-}
-
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFile(path, "rb");
   if (!f) return std::nullopt;
   std::string content(maxBytes + 1, '\0');
   const std::size_t n = std::fread(content.data(), 1, content.size(), f);
@@ -30,62 +16,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
   if (failed || n > maxBytes) return std::nullopt;
   content.resize(n);
   return content;
-}
-
-namespace {
-
-std::string Errno(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-}  // namespace
-
-std::string WritePrivateFile(const std::string& path, const std::string& content) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  if (ec) return target.parent_path().string() + ": " + ec.message();
-
-  const std::string temp = path + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return Errno(temp);
-  // The mode of a file that was already there is set too.
-  bool ok = ::fchmod(fd, 0600) == 0;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  std::string error = ok ? "" : Errno(temp);
-  if (::close(fd) != 0 && error.empty()) error = Errno(temp);
-  if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0) error = Errno(path);
-  if (!error.empty()) std::remove(temp.c_str());
-  return error;
-}
-
-std::optional<std::string> ReadSecretLine(const std::string& prompt) {
-  termios saved{};
-  const bool quiet = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (quiet) {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
-    termios noEcho = saved;
-    noEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &noEcho);
-  }
-  std::string line;
-  const bool got = static_cast<bool>(std::getline(std::cin, line)) || !line.empty();
-  if (quiet) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-  }
-  if (!got) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
 }
 
 }  // namespace rod::platform

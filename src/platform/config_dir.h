@@ -7,15 +7,17 @@
 
 namespace rod::platform {
 
-// ROD_CONFIG_DIR when it is set and not empty, else the system's folder (/etc/rod).
+// ROD_CONFIG_DIR when it is set and not empty, else the system's folder: /etc/rod, on
+// Windows the common application data folder's rod (C:\ProgramData\rod).
 std::string ConfigDir();
 
 // The whole file, or nothing when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
-// Writes `content` to `path` readable and writable by the owner alone: a temporary file in
-// the same folder (created with those permissions, flushed to disk) replaces the old one in
-// one rename, so a reader never sees half a file. The folder is created when missing.
+// Writes `content` to `path`, on POSIX readable and writable by the owner alone (on Windows
+// with the permissions the folder passes on, see docs/design.md): a new temporary file in the
+// same folder (created with those permissions, flushed to disk) replaces the old one in one
+// rename, so a reader never sees half a file. The folder is created when missing.
 // Gives an error text, empty on success.
 std::string WritePrivateFile(const std::string& path, const std::string& content);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "base/number_text.h"
@@ -26,6 +27,11 @@ bool LineReader::Open(const std::string& path) {
   file_ = platform::OpenFile(path, "rb");  // UTF-8 names on every system
   if (!file_) {
     error_ = errno;
+    // Windows refuses to open a folder at all ("access denied"); POSIX opens it and fails
+    // to read it (EISDIR). The operator is told the same on both.
+    std::error_code ignored;
+    if (error_ == EACCES && std::filesystem::is_directory(platform::PathFromUtf8(path), ignored))
+      error_ = EISDIR;
     return false;
   }
   buffer_.resize(kChunk);

@@ -8,34 +8,39 @@
 
 #include "calibration/access_code.h"
 #include "config_dir_fixture.h"
+#include "support/shell_command.h"
 
 namespace rod::calibration {
 namespace {
 
 class AccessCodeCommandTest : public testing::ConfigDirTest {
  protected:
-  // Runs the command with `input` on its standard input; gives its exit code.
+  // Runs the command with `input` on its standard input; gives its exit code. It finds the
+  // configuration folder in the environment it inherits.
   int Set(const std::string& input, const std::string& args = "set") {
-    const std::string command = "ROD_CONFIG_DIR='" + configDir.string() +
-                                "' '" ROD_RUN_PATH "' access-code " + args + " 2>/dev/null";
+    const std::string command =
+        "\"" ROD_RUN_PATH "\" access-code " + args + testing::kDiscardStderr;
     std::FILE* pipe = ::popen(command.c_str(), "w");
     if (!pipe) return -1;
     std::fwrite(input.data(), 1, input.size(), pipe);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing::ExitCodeOf(::pclose(pipe));
   }
 };
 
 TEST_F(AccessCodeCommandTest, SetWritesAnOwnerOnlyHashOfFourDigits) {
-  ASSERT_EQ(Set("3906\n"), 0);
+  ASSERT_EQ(Set("1111\n"), 0);
+  ASSERT_EQ(Set("3906\n"), 0) << "a new code replaces the old one";
+#ifndef _WIN32  // on Windows the file takes the folder's permissions
   struct stat st {};
   ASSERT_EQ(::stat(AccessFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
   const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
   ASSERT_TRUE(hash);
   EXPECT_EQ(hash->find("3906"), std::string::npos);
   EXPECT_TRUE(AccessCodeMatches(*hash, "3906"));
   EXPECT_FALSE(AccessCodeMatches(*hash, "3907"));
+  EXPECT_FALSE(AccessCodeMatches(*hash, "1111"));
 }
 
 TEST_F(AccessCodeCommandTest, AnythingButFourDigitsIsRefusedAndTheOldCodeKept) {

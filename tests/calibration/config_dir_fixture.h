@@ -2,10 +2,10 @@
 // A configuration folder of the test's own, named by ROD_CONFIG_DIR while the test runs.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
+
+#include "support/environment.h"
 
 namespace rod::testing {
 
@@ -17,10 +17,10 @@ class ConfigDirTest : public ::testing::Test {
                 (std::string("rod_config_") + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(configDir);
     std::filesystem::create_directories(configDir);
-    ::setenv("ROD_CONFIG_DIR", configDir.c_str(), 1);
+    SetEnv("ROD_CONFIG_DIR", configDir);
   }
   void TearDown() override {
-    ::unsetenv("ROD_CONFIG_DIR");
+    UnsetEnv("ROD_CONFIG_DIR");
     std::filesystem::remove_all(configDir);
   }
   std::filesystem::path AccessFile() const { return configDir / "calibration-access"; }

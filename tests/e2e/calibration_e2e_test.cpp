@@ -17,6 +17,8 @@
 
 #include "run_support.h"
 #include "sim_process.h"
+#include "support/environment.h"
+#include "support/shell_command.h"
 
 namespace rod::testing {
 namespace {
@@ -115,11 +117,11 @@ class CalibrationE2E : public ::testing::Test {
           ("rod-calibration-e2e-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
-    ::setenv("ROD_CONFIG_DIR", (dir / "config").c_str(), 1);
+    SetEnv("ROD_CONFIG_DIR", dir / "config");
   }
   void TearDown() override {
     sim.Stop();
-    ::unsetenv("ROD_CONFIG_DIR");
+    UnsetEnv("ROD_CONFIG_DIR");
     if (HasFailure()) {
       std::printf("rod-sim said:\n%s\nscript:\n%s\nrod-run said:\n%s\nfiles kept in %s\n",
                   sim.Output().c_str(), ReadBytes(dir / "calibration.rod").c_str(),
@@ -183,10 +185,12 @@ std::vector<std::string> ShownReadings(const std::string& output) {
 
 TEST_F(CalibrationE2E, TheWholeCalibrationCorrectsTheInstrumentAndAnAbandonedOneChangesNothing) {
   {
-    FILE* set = ::popen(("'" ROD_RUN_PATH "' access-code set 2>/dev/null"), "w");
+    const std::string command =
+        std::string("\"" ROD_RUN_PATH "\" access-code set") + kDiscardStderr;
+    FILE* set = ::popen(command.c_str(), "w");
     ASSERT_NE(set, nullptr);
     std::fprintf(set, "%s\n", kCode);
-    ASSERT_EQ(::pclose(set), 0) << "rod-run access-code set";
+    ASSERT_EQ(ExitCodeOf(::pclose(set)), 0) << "rod-run access-code set";
   }
   ASSERT_TRUE(sim.Start(ROD_SIM_PATH, {"--object", "resistor", "--status-period", "50"}))
       << "rod-sim did not start";
