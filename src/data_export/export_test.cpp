@@ -11,6 +11,7 @@
 #include "data_export/metadata_json.h"
 #include "data_export/output_file.h"
 #include "data_export/test_files.h"
+#include "platform/file_open.h"
 #include "review/cycle_file_reader.h"
 #include "review/raw_file_reader.h"
 
@@ -38,9 +39,10 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
 
 // The exported files' common part: "<dir>/<name>".
 std::string OutputStem(const ExportRequest& r, const TestFiles& files) {
-  if (r.out.empty()) return (fs::path(files.directory) / files.name).string();
+  if (r.out.empty()) return platform::JoinPath(files.directory, files.name);
   std::error_code ec;
-  if (fs::is_directory(r.out, ec)) return (fs::path(r.out) / files.name).string();
+  if (fs::is_directory(platform::PathFromUtf8(r.out), ec))
+    return platform::JoinPath(r.out, files.name);
   std::string stem = r.out;
   for (std::string_view suffix : {".bdf.csv", ".csv", ".json"})
     if (EndsWith(stem, suffix)) {
@@ -52,7 +54,8 @@ std::string OutputStem(const ExportRequest& r, const TestFiles& files) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+  return fs::weakly_canonical(platform::PathFromUtf8(a), ec) ==
+         fs::weakly_canonical(platform::PathFromUtf8(b), ec);
 }
 
 void AppendDecimalComma(std::string& out, std::string_view text) {
@@ -131,9 +134,7 @@ class SheetFiles {
       if (part_ == 1) {
         // The first sheet becomes "-1" now that there are more.
         const std::string first = stem_ + "-1.csv";
-        std::error_code ec;
-        fs::rename(written_.back(), first, ec);
-        if (ec) return false;
+        if (!platform::RenameOver(written_.back(), first)) return false;
         written_.back() = first;
       }
       ++part_;
@@ -353,7 +354,7 @@ ExportResult ExportTest(const ExportRequest& request,
   if (bdf) {
     if (!bdfFile->Commit()) return Failed(1, "cannot write " + targets[0]);
     result.written.insert(result.written.begin(), targets[0]);
-    meta.dataFile = fs::path(targets[0]).filename().string();
+    meta.dataFile = platform::Utf8FromPath(platform::PathFromUtf8(targets[0]).filename());
     if (!files.cycleFile.empty()) meta.sources.push_back(files.cycleFile);
     meta.estimatedCycles = timeline.Estimated();
     OutputFile json;

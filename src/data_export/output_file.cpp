@@ -1,7 +1,10 @@
 #include "data_export/output_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
+
+#include "platform/file_open.h"
 
 namespace rod::data_export {
 
@@ -16,8 +19,13 @@ OutputFile::~OutputFile() {
 void OutputFile::Discard() {
   if (file_) {
     std::fclose(std::exchange(file_, nullptr));
-    std::remove(temporary_.c_str());
+    RemoveTemporary();
   }
+}
+
+void OutputFile::RemoveTemporary() {
+  std::error_code ignored;
+  std::filesystem::remove(platform::PathFromUtf8(temporary_), ignored);
 }
 
 bool OutputFile::Open(const std::string& path) {
@@ -26,7 +34,7 @@ bool OutputFile::Open(const std::string& path) {
   temporary_ = path + ".part";
   buffer_.clear();
   buffer_.reserve(kFlushAt + 4096);
-  file_ = std::fopen(temporary_.c_str(), "wb");
+  file_ = platform::OpenFile(temporary_, "wb");  // UTF-8 names on every system
   ok_ = file_ != nullptr;
   return ok_;
 }
@@ -47,8 +55,8 @@ bool OutputFile::Commit() {
     ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
   buffer_.clear();
   ok_ = (std::fclose(std::exchange(file_, nullptr)) == 0) && ok_;
-  if (ok_) ok_ = std::rename(temporary_.c_str(), path_.c_str()) == 0;
-  if (!ok_) std::remove(temporary_.c_str());
+  if (ok_) ok_ = platform::RenameOver(temporary_, path_);  // replaces an earlier export
+  if (!ok_) RemoveTemporary();
   return ok_;
 }
 

@@ -24,6 +24,7 @@ class OutputFile {
 
  private:
   void Discard();
+  void RemoveTemporary();
   std::FILE* file_ = nullptr;
   std::string path_, temporary_;
   std::string buffer_;

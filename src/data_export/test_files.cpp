@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/number_text.h"
+#include "platform/file_open.h"
 
 namespace rod::data_export {
 
@@ -35,17 +36,19 @@ void Collect(const std::string& directory, const std::string& stem, TestFiles& f
   files.name = stem;
   files.directory = directory;
   std::size_t dash = 0;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
+  // Names are UTF-8 here and wide on Windows: operators name tests in Cyrillic.
+  for (fs::directory_iterator it(platform::PathFromUtf8(directory), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string n = platform::Utf8FromPath(it->path().filename());
     if (!EndsWith(n, ".txt") || n.compare(0, stem.size() + 1, stem + "-") != 0) continue;
     const std::string s = n.substr(0, n.size() - 4);
     if (s == stem + "-CLK") {
-      files.cycleFile = it->path().string();
+      files.cycleFile = platform::Utf8FromPath(it->path());
       continue;
     }
     const auto cycle = CycleSuffix(s, dash);
     if (cycle && dash == stem.size() && it->is_regular_file())
-      files.rawFiles.emplace_back(*cycle, it->path().string());
+      files.rawFiles.emplace_back(*cycle, platform::Utf8FromPath(it->path()));
   }
   std::sort(files.rawFiles.begin(), files.rawFiles.end());
 }
@@ -53,14 +56,15 @@ void Collect(const std::string& directory, const std::string& stem, TestFiles& f
 }  // namespace
 
 bool FindTestFiles(const std::string& results, TestFiles& files, std::string& problem) {
-  const fs::path path(results);
-  std::string stem = path.filename().string();
+  const fs::path path = platform::PathFromUtf8(results);
+  std::string stem = platform::Utf8FromPath(path.filename());
   if (!EndsWith(stem, ".txt")) {
     problem = results + ": not a results file name (it does not end in \".txt\")";
     return false;
   }
   stem.resize(stem.size() - 4);
-  const std::string directory = path.has_parent_path() ? path.parent_path().string() : ".";
+  const std::string directory =
+      path.has_parent_path() ? platform::Utf8FromPath(path.parent_path()) : ".";
   // The chosen name itself, else the name of the test whose RawFile or CycleFile it is.
   std::vector<std::string> names = {stem};
   std::size_t dash = 0;

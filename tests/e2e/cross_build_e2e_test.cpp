@@ -147,6 +147,23 @@ TEST_F(CrossBuild, SameProgramGivesTheSameResultsFilesAndFrame) {
   ASSERT_EQ(Run(windowsBuild, dir / "windows", frame), 0);
   EXPECT_NE(linuxFrame.find("CommandFrame"), std::string::npos) << linuxFrame;
   EXPECT_EQ(ReadBytes(dir / "windows" / "rod-run.log"), linuxFrame);
+
+  // The export of those files is the same too; a second export on Windows replaces the first
+  // (where the C library's rename would refuse).
+  const std::string results = "Испытания/Ячейка №2.txt";
+  for (const Build* build : {&linuxBuild, &windowsBuild, &windowsBuild}) {
+    const fs::path where = dir / (build == &linuxBuild ? "linux" : "windows");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", results},
+          std::vector<std::string>{"export", results, "--format", "excel"}})
+      ASSERT_EQ(Run(*build, where, args), 0) << ReadBytes(where / "rod-run.log");
+  }
+  for (const char* name : {"Ячейка №2.bdf.csv", "Ячейка №2-raw.csv", "Ячейка №2-cycles.csv"}) {
+    const fs::path file = platform::PathFromUtf8("Испытания") / platform::PathFromUtf8(name);
+    const std::string onLinuxBytes = ReadBytes(dir / "linux" / file);
+    EXPECT_GE(std::count(onLinuxBytes.begin(), onLinuxBytes.end(), '\n'), 7) << name;
+    EXPECT_EQ(ReadBytes(dir / "windows" / file), onLinuxBytes) << name;
+  }
 }
 
 }  // namespace
