@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "data_export/export_test.h"
+#include "platform/file_open.h"
 
 namespace rod::review {
 
@@ -16,7 +17,8 @@ void ButtonRAWExpClick(app::MainWindow& mw) {
   // A name without an extension becomes a BDF file; one ending in ".csv" the spreadsheets.
   request.filter = "Battery Data Format (*.bdf.csv)|*.bdf.csv|Таблицы Excel (*.csv)|*.csv";
   request.defaultExtension = "bdf.csv";
-  request.initialPath = std::filesystem::path(results).parent_path().string();
+  request.initialPath =
+      platform::Utf8FromPath(platform::PathFromUtf8(results).parent_path());  // UTF-8 names
   const std::string chosen = mw.host.SaveFileDialog(request);
   if (chosen.empty()) return;
   data_export::ExportRequest e;
