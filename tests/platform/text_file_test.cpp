@@ -78,6 +78,22 @@ TEST_F(TextFileTest, AppendFileKeepsLinesFlushedBetweenWrites) {
 
 // Operators name the folders and files after the object under test: Windows must create and
 // open exactly these names, whatever its 8-bit code page.
+// What a failed append is cut back with: the open file's size and its truncation.
+TEST_F(TextFileTest, AnOpenFileIsMeasuredAndCutBack) {
+  const std::string path = Path("open.txt");
+  std::FILE* f = OpenFile(path, "ab");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(OpenFileSize(f), 0);
+  ASSERT_GE(std::fputs("header\r\nrow", f), 0);
+  ASSERT_EQ(std::fflush(f), 0);
+  EXPECT_EQ(OpenFileSize(f), 11);
+  EXPECT_TRUE(TruncateOpenFile(f, 8));
+  EXPECT_EQ(OpenFileSize(f), 8);
+  ASSERT_GE(std::fputs("row\r\n", f), 0);  // appending goes on at the new end
+  std::fclose(f);
+  EXPECT_EQ(Bytes(path), "header\r\nrow\r\n");
+}
+
 TEST_F(TextFileTest, CyrillicFolderAndFileNames) {
   const fs::path folder = dir_ / PathFromUtf8("Испытания");
   fs::create_directories(folder);

@@ -1,7 +1,9 @@
 #include "run_engine/results_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 
@@ -121,6 +123,9 @@ TEST_F(ResultsFileTest, DeferredLinesAreWrittenTogetherOrNotAtAll) {
   EXPECT_EQ(HeldLineCount(f), 3u);
   f.deferred = false;
 
+#ifdef _WIN32
+  GTEST_SKIP() << "no file size limit here to cut a write short";
+#else
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -136,6 +141,7 @@ TEST_F(ResultsFileTest, DeferredLinesAreWrittenTogetherOrNotAtAll) {
 
   EXPECT_EQ(FlushHeldLines(f), LineOutcome::kWritten);
   EXPECT_EQ(Bytes(f.name), "header\r\nrow 1\r\nrow 2\r\nrow 3\r\n");
+#endif
 }
 
 TEST_F(ResultsFileTest, WithoutANameNothingIsWrittenOrHeld) {
