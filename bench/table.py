@@ -175,18 +175,20 @@ def main():
     load_start = os.getloadavg()
     late = sleep_overshoot()
     started = time.time()
+    failed = []
     for step in (drain, intake, memory, window, charts, others):
         try:
             step(build, table)
         except (subprocess.CalledProcessError, KeyError, IndexError, ValueError) as error:
+            # Said and counted, but the figures of the other steps are still printed.
             detail = getattr(error, "stderr", "") or ""
             say(f"bench: {step.__name__} failed: {error}\n{detail[-2000:]}")
-            return 1
+            failed.append(step.__name__)
     load_end = os.getloadavg()
     if tsv:
         for name, value, unit, goal, _ in table.rows:
             print(f"{name}\t{value:.3f}\t{unit}\t{goal}")
-        return 0
+        return 1 if failed else 0
     print(f"Machine: {os.cpu_count()} cores; load average {load_start[0]:.1f} at the start, "
           f"{load_end[0]:.1f} at the end; a 5 ms sleep wakes {late[0]:.1f} ms late (median), "
           f"{late[1]:.1f} ms (9 in 10); {time.time() - started:.0f} s in all")
@@ -194,7 +196,9 @@ def main():
     for name, value, unit, goal, note in table.rows:
         r, verdict = ratio(value, goal)
         print(f"{name:34} {value:10.3f} {unit:6} {goal:>6} {r:>6}  {verdict:7} {note}")
-    return 0
+    if failed:
+        print(f"Failed, so missing from the table: {', '.join(failed)}")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
