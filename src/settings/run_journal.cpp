@@ -1,6 +1,7 @@
 #include "settings/run_journal.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <deque>
 #include <optional>
@@ -107,7 +108,32 @@ std::string RingLine(const engine::PointRingEntry& e) {
   return line;
 }
 
-std::vector<std::string> JournalLines(const app::MainWindow& mw) {
+// Equal to the last bit, as the lines show them (0 and -0 are written differently).
+bool SameBits(const engine::PointRingEntry& a, const engine::PointRingEntry& b) {
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return a.mode == b.mode && a.timeTicks == b.timeTicks && a.cycle == b.cycle &&
+         bits(a.u) == bits(b.u) && bits(a.du) == bits(b.du) && bits(a.i) == bits(b.i) &&
+         a.esrPeriodIndex == b.esrPeriodIndex;
+}
+
+// The ring's lines, formatted again only for the entries that changed since the last write.
+const std::vector<std::string>& RingLines(const engine::PointRing& ring, JournalRingCache& cache) {
+  if (cache.lines.size() != engine::kPointRingSize) {
+    cache.entries.assign(ring.entries.begin(), ring.entries.end());
+    cache.lines.clear();
+    for (const engine::PointRingEntry& e : ring.entries)
+      cache.lines.push_back(RingLine(e));
+    return cache.lines;
+  }
+  for (std::size_t k = 0; k < engine::kPointRingSize; ++k) {
+    if (SameBits(cache.entries[k], ring.entries[k])) continue;
+    cache.entries[k] = ring.entries[k];
+    cache.lines[k] = RingLine(ring.entries[k]);
+  }
+  return cache.lines;
+}
+
+std::vector<std::string> JournalLines(const app::MainWindow& mw, JournalRingCache& ringCache) {
   const engine::RunEngine& run = mw.run;
   const engine::StepState& s = run.step;
   const engine::CycleAccumulators& c = run.cycle;
@@ -130,8 +156,8 @@ std::vector<std::string> JournalLines(const app::MainWindow& mw) {
           {i(in.previousCycle), Exact(in.previousTime), Exact(in.esr.value), Exact(in.esr.lastDu)}),
       i(in.ring.writePosition),
   };
-  for (const engine::PointRingEntry& e : in.ring.entries)
-    lines.push_back(RingLine(e));
+  const std::vector<std::string>& ringLines = RingLines(in.ring, ringCache);
+  lines.insert(lines.end(), ringLines.begin(), ringLines.end());
   // Lines a results file would not take yet: they were acknowledged, so they live here too.
   for (const engine::ResultsFile* file : {&run.rawFile, &run.cycleFile}) {
     lines.push_back(i(static_cast<std::int64_t>(file->held.size())));
@@ -260,7 +286,8 @@ void WriteRunJournal(app::MainWindow& mw) {
   if (!state.loaded) return;
   const std::string path = SettingsPath(mw, kRunJournalFileName);
   ++state.journalWrites;
-  if (platform::ReplaceTextLines(path, JournalLines(mw), platform::Durability::kHandedToSystem)) {
+  if (platform::ReplaceTextLines(path, JournalLines(mw, state.journalRing),
+                                 platform::Durability::kHandedToSystem)) {
     state.journalFailed = false;
     return;
   }

@@ -139,6 +139,30 @@ TEST_F(RunJournalTest, ARestartAnywhereLeavesTheFilesOfAnUninterruptedRun) {
 
 // Rows a results file would not take (a spreadsheet held it open) are acknowledged while
 // they wait: a crash must not lose them.
+// The journal formats again only the PointRing entries that changed since its last write;
+// what it writes is what a first write of the same state writes, also when an entry changes
+// only from 0 to -0.
+TEST_F(RunJournalTest, TheJournalOfAChangedRingIsThatOfAFreshOne) {
+  const auto frames = Frames();
+  StartTestIn("ring");
+  const std::string path = (dir_ / "ring" / kRunJournalFileName).string();
+  const auto fresh = [&] {
+    mw().settings.journalRing = {};
+    WriteRunJournal(mw());
+    return Bytes(path);
+  };
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    TakeFrame(k, frames[k]);
+    ASSERT_EQ(Bytes(path), fresh()) << "frame " << k;
+  }
+  engine::PointRingEntry& e = mw().run.intake.ring.entries[0];
+  e.i = e.i == 0 ? -0.0 : 0.0;
+  WriteRunJournal(mw());
+  const std::string changed = Bytes(path);
+  EXPECT_GT(changed.size(), engine::kPointRingSize * 10);  // written, ring and all
+  EXPECT_EQ(changed, fresh());
+}
+
 TEST_F(RunJournalTest, RowsWaitingForAShutFileSurviveACrash) {
   const auto frames = Frames();
   StartTestIn("whole");
