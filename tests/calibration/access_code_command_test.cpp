@@ -1,11 +1,6 @@
 // rod-run access-code set, run as an installation runs it.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <grp.h>
-#include <unistd.h>
-#endif
 
 #include <cstdio>
 #include <string>
@@ -35,17 +30,7 @@ TEST_F(AccessCodeCommandTest, SetWritesAHashOfFourDigitsForTheOwnerOrTheOperator
   ASSERT_EQ(Set("1111\n"), 0);
   ASSERT_EQ(Set("3906\n"), 0) << "a new code replaces the old one";
 #ifndef _WIN32  // on Windows the file takes the folder's permissions
-  struct stat st {};
-  ASSERT_EQ(::stat(AccessFile().c_str(), &st), 0);
-  // Root gives it to the operators' group where the installed package has made it.
-  const group* operators = ::getgrnam(kOperatorsGroup);
-  if (::geteuid() == 0 && operators) {
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(st.st_gid, operators->gr_gid);
-  } else {
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(st.st_gid, ::getegid());
-  }
+  testing::ExpectAccessFilePermissions(AccessFile());
 #endif
   const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
   ASSERT_TRUE(hash);
