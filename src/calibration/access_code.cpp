@@ -68,7 +68,7 @@ std::string WriteAccessCode(const std::string& path, std::string_view code, Hash
   if (!IsAccessCodeText(code)) return "the access code must be exactly four digits";
   const std::optional<std::string> hash = HashAccessCode(code, cost);
   if (!hash) return "the access code could not be hashed";
-  return platform::WritePrivateFile(path, *hash + "\n");
+  return platform::WriteGroupReadableFile(path, *hash + "\n", kOperatorsGroup);
 }
 
 }  // namespace rod::calibration

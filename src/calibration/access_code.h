@@ -11,6 +11,9 @@
 namespace rod::calibration {
 
 inline constexpr const char* kAccessFileName = "calibration-access";
+// The operators' system group: written by root, the file is theirs to read (the installed
+// package makes the group).
+inline constexpr const char* kOperatorsGroup = "rod";
 
 // How hard the hash is to compute. Interactive: a check takes a fraction of a second, which is
 // what a technician waits for once per code typed. Tests use the cheapest one.
@@ -37,7 +40,8 @@ bool AccessCodeMatches(const std::string& hash, std::string_view text);
 // The hash kept in the file, or nothing when there is no file or it holds no hash.
 std::optional<std::string> ReadAccessHash(const std::string& path);
 
-// Hashes `code` and writes the file (owner-only). Gives an error text, empty on success.
+// Hashes `code` and writes the file: owner-only, or readable by the operators' group too when
+// root writes it and the group exists. Gives an error text, empty on success.
 std::string WriteAccessCode(const std::string& path, std::string_view code, HashCost cost);
 
 }  // namespace rod::calibration

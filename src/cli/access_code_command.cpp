@@ -17,8 +17,8 @@ constexpr const char* kUsage =
     "usage: rod-run access-code set\n"
     "  Reads the calibration access code (exactly four digits) from standard input and keeps\n"
     "  a salted hash of it in the installation's configuration folder (ROD_CONFIG_DIR when\n"
-    "  set, else /etc/rod, readable by its owner alone; on Windows C:\\ProgramData\\rod,\n"
-    "  changed by administrators only).\n";
+    "  set, else /etc/rod, readable by its owner alone, and by the group rod too when root\n"
+    "  writes it; on Windows C:\\ProgramData\\rod, changed by administrators only).\n";
 
 // Overwrites the code's characters before the memory is let go.
 void Wipe(std::string& text) {

@@ -21,6 +21,13 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
 // Gives an error text, empty on success.
 std::string WritePrivateFile(const std::string& path, const std::string& content);
 
+// WritePrivateFile, but when the process runs as root and `readerGroup` names a group of the
+// system, the file belongs to that group and its members may read it (0640): the operators
+// read what the administrator wrote without being its owner. A user other than root, or a
+// group that does not exist, gets the owner-only file. On Windows the same as WritePrivateFile.
+std::string WriteGroupReadableFile(const std::string& path, const std::string& content,
+                                   const std::string& readerGroup);
+
 // Reads one line from standard input; when the input is a terminal, `prompt` is shown first on
 // standard error and the line is not echoed. Nothing at the end of the input. The line end is
 // not part of the text.

@@ -1,6 +1,7 @@
 #include "platform/config_dir.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace rod::platform {
 
@@ -26,9 +29,26 @@ std::string Errno(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
-}  // namespace
+// Root gives the file to `name` when the system has that group; anyone else keeps it private.
+std::optional<gid_t> ReaderGroupId(const std::string& name) {
+  if (name.empty() || ::geteuid() != 0) return std::nullopt;
+  // A group of many members needs a larger buffer than most.
+  for (std::size_t size = 4096; size <= (std::size_t{1} << 24); size *= 4) {
+    std::vector<char> buffer(size);
+    group entry{};
+    group* found = nullptr;
+    const int error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE) continue;
+    if (error != 0 || !found) return std::nullopt;
+    return found->gr_gid;
+  }
+  return std::nullopt;
+}
 
-std::string WritePrivateFile(const std::string& path, const std::string& content) {
+// A new temporary file in the same folder, its owner, group and mode set before a byte is
+// written, flushed to disk and renamed over `path`: at no instant may anyone else read it.
+std::string WriteReplacing(const std::string& path, const std::string& content,
+                           std::optional<gid_t> readerGroup) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   std::error_code ec;
@@ -36,10 +56,13 @@ std::string WritePrivateFile(const std::string& path, const std::string& content
   if (ec) return target.parent_path().string() + ": " + ec.message();
 
   const std::string temp = path + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Errno(temp);
-  // The mode of a file that was already there is set too.
+  // The mode of a file that was already there is set too; the group is given while the file
+  // is still owner-only, and only then may the group read.
   bool ok = ::fchmod(fd, 0600) == 0;
+  if (ok && readerGroup)
+    ok = ::fchown(fd, static_cast<uid_t>(-1), *readerGroup) == 0 && ::fchmod(fd, 0640) == 0;
   std::size_t done = 0;
   while (ok && done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -53,6 +76,17 @@ std::string WritePrivateFile(const std::string& path, const std::string& content
   if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0) error = Errno(path);
   if (!error.empty()) std::remove(temp.c_str());
   return error;
+}
+
+}  // namespace
+
+std::string WritePrivateFile(const std::string& path, const std::string& content) {
+  return WriteReplacing(path, content, std::nullopt);
+}
+
+std::string WriteGroupReadableFile(const std::string& path, const std::string& content,
+                                   const std::string& readerGroup) {
+  return WriteReplacing(path, content, ReaderGroupId(readerGroup));
 }
 
 std::optional<std::string> ReadSecretLine(const std::string& prompt) {

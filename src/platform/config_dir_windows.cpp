@@ -60,6 +60,12 @@ std::string WritePrivateFile(const std::string& path, const std::string& content
   return error;
 }
 
+std::string WriteGroupReadableFile(const std::string& path, const std::string& content,
+                                   const std::string& /*readerGroup*/) {
+  // Who may read is the folder's inherited permissions' business here.
+  return WritePrivateFile(path, content);
+}
+
 std::optional<std::string> ReadSecretLine(const std::string& prompt) {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   DWORD saved = 0;

@@ -18,7 +18,43 @@
 #include "qt/script_window.h"
 #include "qt/window_style.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results R.txt] [--object NAME]\n"
+    "           [--cycles N] [--raw-period INDEX] [--start]]\n"
+    "           [--screenshot FILE | --screenshots DIR] [--quit-after SECONDS]\n"
+    "       rod --script FILE\n"
+    "The operator's window of the ZEMBA analyzer. Without options it starts as the operator\n"
+    "knows it; the options act as the operator would at start, for demonstrations and training.\n"
+    "  --connect ADDRESS[:PORT]  type the address and connect automatically (a port other than\n"
+    "                            5003 is for a virtual instrument)\n"
+    "  --program P.prg           once connected, idle and empty: load the program file\n"
+    "  --results R.txt           choose the results file (with the cycle file)\n"
+    "  --object NAME             the object's name\n"
+    "  --cycles N                the cycle count\n"
+    "  --raw-period INDEX        the RAW period by its position in the list, 0..15\n"
+    "  --start                   press \"Пуск\" as soon as it is enabled (needs --program,\n"
+    "                            --results and --object)\n"
+    "  --screenshot FILE         save a picture of the window ...\n"
+    "  --screenshots DIR         ... or of each page into DIR\n"
+    "  --quit-after SECONDS      ... and close the window after that many seconds\n"
+    "  --script FILE             run an operator script in the window and print what it shows\n"
+    "                            (QT_QPA_PLATFORM=offscreen: without a display)\n"
+    "  --help                    this text\n"
+    "Environment: ROD_CONFIG_DIR, the folder of the calibration access code (/etc/rod).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before the application object, which needs a display.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName("Dodurivova ROD");
   QApplication::setApplicationDisplayName("Dodurivova ROD");
@@ -44,12 +80,7 @@ int main(int argc, char** argv) {
   rod::qt::DemoOptions demo;
   std::string error;
   if (!rod::qt::ParseDemoOptions(args, demo, error)) {
-    std::fprintf(
-        stderr,
-        "rod: %s\nusage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results "
-        "R.txt] [--object NAME] [--cycles N] [--raw-period INDEX] [--start]] [--screenshot "
-        "FILE | --screenshots DIR --quit-after SECONDS]\n       rod --script FILE\n",
-        error.c_str());
+    std::fprintf(stderr, "rod: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
 

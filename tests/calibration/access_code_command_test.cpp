@@ -1,7 +1,6 @@
 // rod-run access-code set, run as an installation runs it.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -27,13 +26,11 @@ class AccessCodeCommandTest : public testing::ConfigDirTest {
   }
 };
 
-TEST_F(AccessCodeCommandTest, SetWritesAnOwnerOnlyHashOfFourDigits) {
+TEST_F(AccessCodeCommandTest, SetWritesAHashOfFourDigitsForTheOwnerOrTheOperators) {
   ASSERT_EQ(Set("1111\n"), 0);
   ASSERT_EQ(Set("3906\n"), 0) << "a new code replaces the old one";
 #ifndef _WIN32  // on Windows the file takes the folder's permissions
-  struct stat st {};
-  ASSERT_EQ(::stat(AccessFile().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  testing::ExpectAccessFilePermissions(AccessFile());
 #endif
   const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
   ASSERT_TRUE(hash);

@@ -19,15 +19,13 @@ std::string Contents(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST_F(AccessCodeTest, TheFileHoldsASaltedHashReadableByItsOwnerAlone) {
+TEST_F(AccessCodeTest, TheFileHoldsASaltedHashForItsOwnerOrTheOperators) {
   EXPECT_EQ(AccessFilePath(), (configDir / "calibration-access").string());
   ASSERT_EQ(WriteAccessCode(AccessFilePath(), "0815", CheapestCost()), "");
   const std::string first = Contents(AccessFile());
   EXPECT_EQ(first.find("0815"), std::string::npos) << first;
 #ifndef _WIN32  // on Windows the file takes the folder's permissions
-  struct stat st {};
-  ASSERT_EQ(::stat(AccessFile().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  testing::ExpectAccessFilePermissions(AccessFile());
 #endif
 
   // The same code again: another salt, another file.
