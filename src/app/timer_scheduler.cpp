@@ -28,9 +28,11 @@ std::optional<TimerScheduler::Due> TimerScheduler::Next() const {
   return best;
 }
 
-void TimerScheduler::Fired(TimerId id) {
+void TimerScheduler::Fired(TimerId id, std::int64_t nowMs) {
   Slot& s = slots_[static_cast<std::size_t>(id)];
-  s.dueMs += s.periodMs > 0 ? s.periodMs : 1;
+  const int period = s.periodMs > 0 ? s.periodMs : 1;
+  s.dueMs += period;
+  if (s.dueMs < nowMs) s.dueMs = nowMs + period;
 }
 
 }  // namespace rod::app

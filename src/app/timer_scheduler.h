@@ -24,8 +24,11 @@ class TimerScheduler {
   // The earliest due timer; timers due at the same moment come in table order.
   std::optional<Due> Next() const;
 
-  // A timer has fired: its next tick is one period after this one.
-  void Fired(TimerId id);
+  // A timer fires at `nowMs`: its next tick is one period after the one due, or, when that is
+  // already past (the process was held up), one period after now. Missed ticks are skipped,
+  // not fired back to back, as the window's Qt timers do: a watchdog that counts ticks then
+  // never counts more than the time that passed.
+  void Fired(TimerId id, std::int64_t nowMs);
 
  private:
   struct Slot {

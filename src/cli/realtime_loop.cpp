@@ -27,7 +27,7 @@ bool RealtimeLoop::RunUntil(const std::function<bool()>& done, std::chrono::mill
       if (NowMs() >= end) return done();
       continue;
     }
-    scheduler_.Fired(due->id);
+    scheduler_.Fired(due->id, NowMs());
     app::FireTimer(mw_, due->id);
     AfterHandler();
   }

@@ -235,7 +235,9 @@ class TestRun {
         },
         "the end of the test", true);
     Progress(true);
+    // Attempts apart: while the network is down every reconnection tick is one.
     Say("  Связь: соединений " +
+        IntText(static_cast<std::int64_t>(host_.Redirect().ConnectionsMade())) + ", попыток " +
         IntText(static_cast<std::int64_t>(host_.Socket().ConnectionNumber())) +
         ", кадров данных принято " +
         IntText(static_cast<std::int64_t>(mw_.link.receive.confirmedFrames)));

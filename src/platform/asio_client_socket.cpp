@@ -38,6 +38,7 @@ struct AsioClientSocket::Impl {
   asio::ip::tcp::socket socket{io};
   State state = State::kClosed;
   std::uint64_t connection = 0;
+  std::uint64_t made = 0;
   // Bytes accepted by Send that the kernel has not taken yet; kept so that a full send
   // buffer never cuts a frame in two.
   std::vector<std::uint8_t> outgoing;
@@ -94,6 +95,7 @@ void AsioClientSocket::Open(const std::string& address, std::uint16_t port) {
       return;
     }
     s.state = Impl::State::kConnected;
+    ++s.made;
     std::error_code ignored;
     // Acknowledgements are 8 bytes: send them at once rather than gathering them.
     s.socket.set_option(asio::ip::tcp::no_delay(true), ignored);
@@ -132,6 +134,10 @@ bool AsioClientSocket::IsOpen() const {
 
 std::uint64_t AsioClientSocket::ConnectionNumber() const {
   return impl_->connection;
+}
+
+std::uint64_t AsioClientSocket::ConnectionsMade() const {
+  return impl_->made;
 }
 
 }  // namespace rod::platform

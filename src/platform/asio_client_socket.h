@@ -21,6 +21,8 @@ class AsioClientSocket final : public ClientSocket {
   void Close() override;
   bool IsOpen() const override;
   std::uint64_t ConnectionNumber() const override;
+  // Connections that were made (the connect completed); ConnectionNumber counts attempts.
+  std::uint64_t ConnectionsMade() const;
 
  private:
   struct Impl;

@@ -20,6 +20,7 @@ class RedirectingSocket : public ClientSocket {
   void Close() override { real_.Close(); }
   bool IsOpen() const override { return real_.IsOpen(); }
   std::uint64_t ConnectionNumber() const override { return real_.ConnectionNumber(); }
+  std::uint64_t ConnectionsMade() const { return real_.ConnectionsMade(); }
 
  private:
   AsioClientSocket real_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/timer_scheduler.h"
 #include "support/fake_host.h"
 #include "support/virtual_loop.h"
 
@@ -29,6 +30,34 @@ TEST(TimerTable, SixTimersWithTheirPeriodsAndStartStates) {
     EXPECT_EQ(t[r.id].periodMs, r.period) << r.name;
     EXPECT_EQ(t[r.id].enabled, r.enabled) << r.name;
     EXPECT_NE(entry.handler, nullptr);
+  }
+}
+
+TEST(TimerScheduler, ALateTickKeepsThePhaseUnlessAWholePeriodWentBy) {
+  struct Case {
+    std::int64_t firedAt;  // the tick was due at 100 (period 100)
+    std::int64_t nextDue;
+  };
+  const Case cases[] = {
+      {100, 200},    // on time
+      {130, 200},    // late, less than a period: the phase is kept
+      {199, 200},    // (by a hair less than a period)
+      {200, 200},    // a whole period late: the next is due now, not missed
+      {201, 301},    // more than that: the missed tick is skipped, not caught up
+      {1100, 1200},  // held up for a second: one tick for it, the next a period on
+  };
+  for (const Case& c : cases) {
+    TimerTable table = InitialTimers();
+    for (TimerId other : {TimerId::kTimer100Hz, TimerId::kTimerRdr})
+      table[other].enabled = false;
+    TimerScheduler scheduler;
+    scheduler.Sync(table, 0);
+    const auto due = scheduler.Next();
+    ASSERT_TRUE(due);
+    ASSERT_EQ(due->id, TimerId::kTimerDTest);
+    ASSERT_EQ(due->atMs, 100);
+    scheduler.Fired(due->id, c.firedAt);
+    EXPECT_EQ(scheduler.Next()->atMs, c.nextDue) << "fired at " << c.firedAt;
   }
 }
 
@@ -59,6 +88,22 @@ TEST_F(TimerLoopTest, DueTimersFireInTimeOrderAndTableOrderOnTies) {
   EXPECT_EQ(fired[fired.size() - 3], "Timer_100Hz");
   EXPECT_EQ(fired[fired.size() - 2], "TimerRdr");
   EXPECT_EQ(fired[fired.size() - 1], "TimerDTest");
+}
+
+TEST_F(TimerLoopTest, AfterAStallEachTimerFiresOnceThenKeepsItsPeriod) {
+  loop.Advance(50);
+  loop.recordFired = true;
+  loop.Stall(1000);  // 200 receive ticks, 10 watchdog ticks and 5 display ticks missed
+  loop.Advance(0);
+  auto count = [&](const char* name) {
+    return std::count(loop.Fired().begin(), loop.Fired().end(), name);
+  };
+  EXPECT_EQ(count("Timer_100Hz"), 1);
+  EXPECT_EQ(count("TimerDTest"), 1);
+  EXPECT_EQ(count("TimerRdr"), 1);
+  loop.Advance(100);  // counted from the late tick: 1055, 1060, ... 1150
+  EXPECT_EQ(count("Timer_100Hz"), 21);
+  EXPECT_EQ(count("TimerDTest"), 2);
 }
 
 TEST_F(TimerLoopTest, ReArmingWithTheSamePeriodKeepsThePendingTick) {

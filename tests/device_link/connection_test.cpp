@@ -62,6 +62,25 @@ TEST_F(Supervision, LinkIsLostAbout2500MsAfterTheLastValidFrame) {
   EXPECT_EQ(rx.ackValue, 0);
 }
 
+TEST_F(Supervision, AStallCountsAsOneWatchdogTickNotAsTheTicksItMissed) {
+  Auto(true);
+  loop.Advance(1100);
+  SendStatus();
+  ASSERT_TRUE(connection.connected);
+  // The process is held up for a second while a StatusFrame arrives; the first receive tick
+  // after it takes the frame, then the watchdog ticks once for the whole stall.
+  socket.Feed(StatusAt(++clock_));
+  loop.Stall(1000);
+  loop.Advance(0);
+  ASSERT_EQ(socket.Waiting(), 0u);
+  const std::int64_t last = loop.NowMs();
+  EXPECT_EQ(connection.watchdogCount, 1);
+  loop.Advance(2350);
+  EXPECT_TRUE(connection.connected) << loop.NowMs() - last;
+  loop.Advance(150);
+  EXPECT_FALSE(connection.connected) << loop.NowMs() - last;
+}
+
 TEST_F(Supervision, LossZeroesTheClockAndAckValueAndTheNextFrameRestoresTheLink) {
   Auto(true);
   loop.Advance(1100);

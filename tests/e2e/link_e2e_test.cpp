@@ -152,7 +152,7 @@ class LinkOverTcp : public ::testing::Test {
       scheduler.Sync(mw->timers, now);
       const auto due = scheduler.Next();
       if (due && due->atMs <= now) {
-        scheduler.Fired(due->id);
+        scheduler.Fired(due->id, now);
         const std::size_t acks = host->tcp.sent.size();
         app::FireTimer(*mw, due->id);
         if (host->tcp.sent.size() != acks) lastFrameMs = Now();

@@ -1,8 +1,9 @@
-// soak_check FAULTY_DIR CLEAN_DIR BASE: the verdict of scripts/soak. The RawFiles of the run
-// on the faulty link must hold every record of its truth file exactly once, in order (each
-// RAW row is matched to its record by cycle, mnemonic, time, U and current); its CycleFile
-// must equal the clean run's, apart from the line of the start time. Prints what it found and
-// exits 0 only when nothing is lost, duplicated or different.
+// soak_check FAULTY_DIR CLEAN_DIR BASE: the verdict of scripts/soak and scripts/netfault. The
+// RawFiles of the run on the faulty link must hold every record of its truth file exactly
+// once, in order (each RAW row is matched to its record by cycle, mnemonic, time, U and
+// current); its CycleFile and RawFiles must equal the clean run's, apart from the line of the
+// start time. Prints what it found and exits 0 only when nothing is lost, duplicated or
+// different.
 
 #include <cstdio>
 #include <filesystem>
@@ -75,21 +76,37 @@ int main(int argc, char** argv) {
   }
   strange += rows.size() - row;
 
-  const ResultsFile a = ReadResultsFile(faulty / (base + "-CLK.txt"));
-  const ResultsFile b = ReadResultsFile(clean / (base + "-CLK.txt"));
-  std::size_t cycleDiffs = a.lines.size() != b.lines.size() ? 1 : 0;
-  for (std::size_t k = 0; k < std::min(a.lines.size(), b.lines.size()); ++k) {
-    if (a.lines[k] == b.lines[k] || a.lines[k].starts_with("Начало тестирования:")) continue;
-    if (cycleDiffs++ < 5)
-      std::printf("soak: cycle file line %zu differs:\n  faulty: %s\n  clean:  %s\n", k + 1,
-                  a.lines[k].c_str(), b.lines[k].c_str());
-  }
-  const bool cycleFilesOk = cycleDiffs == 0 && !a.lines.empty();
+  // Every results file of the clean run has its twin, equal but for the start time: the
+  // cycle file, and the RawFiles (the truth above holds them to the records; this holds
+  // them to the header and the blank lines between steps as well).
+  std::size_t fileDiffs = 0, files = 0;
+  auto compare = [&](const fs::path& clean_file, const fs::path& faulty_file) {
+    ++files;
+    const ResultsFile a = ReadResultsFile(faulty_file);
+    const ResultsFile b = ReadResultsFile(clean_file);
+    std::size_t diffs = a.lines.size() != b.lines.size() || b.lines.empty() ? 1 : 0;
+    for (std::size_t k = 0; k < std::min(a.lines.size(), b.lines.size()); ++k) {
+      if (a.lines[k] == b.lines[k] || a.lines[k].starts_with("Начало тестирования:")) continue;
+      if (diffs++ < 3)
+        std::printf("soak: %s line %zu differs:\n  faulty: %s\n  clean:  %s\n",
+                    faulty_file.filename().string().c_str(), k + 1, a.lines[k].c_str(),
+                    b.lines[k].c_str());
+    }
+    if (a.lines.size() != b.lines.size())
+      std::printf("soak: %s has %zu lines, the clean run's %zu\n",
+                  faulty_file.filename().string().c_str(), a.lines.size(), b.lines.size());
+    if (diffs > 0) ++fileDiffs;
+  };
+  compare(clean / (base + "-CLK.txt"), faulty / (base + "-CLK.txt"));
+  const auto cleanRaw = RawFiles(clean, base), faultyRaw = RawFiles(faulty, base);
+  for (const auto& [cycle, path] : cleanRaw)
+    compare(path, faulty / path.filename());
+  fileDiffs += faultyRaw.size() > cleanRaw.size() ? 1 : 0;
 
   std::printf("records %zu\nrows %zu\nlost %zu\nduplicated %zu\nunmatched %zu\n", records.size(),
               rows.size(), lost, duplicated, strange);
   std::printf("records lost by the instrument's full memory %d\n", truth.lost);
-  std::printf("cycle file equal to the clean run's: %s (%zu lines)\n", cycleFilesOk ? "yes" : "NO",
-              a.lines.size());
-  return lost == 0 && duplicated == 0 && strange == 0 && truth.lost == 0 && cycleFilesOk ? 0 : 1;
+  std::printf("results files equal to the clean run's: %s (%zu of %zu differ, %zu RawFiles)\n",
+              fileDiffs == 0 ? "yes" : "NO", fileDiffs, files, faultyRaw.size());
+  return lost == 0 && duplicated == 0 && strange == 0 && truth.lost == 0 && fileDiffs == 0 ? 0 : 1;
 }

@@ -84,6 +84,7 @@ TEST(AsioClientSocket, ConnectsReadsSendsAndSeesThePeerClose) {
 
   s.Open("127.0.0.1", listener.Port());  // already open: nothing happens
   EXPECT_EQ(s.ConnectionNumber(), 1u);
+  EXPECT_EQ(s.ConnectionsMade(), 1u);
 
   listener.Peer().close();
   EXPECT_TRUE(PollUntil([&] {
@@ -107,6 +108,9 @@ TEST(AsioClientSocket, RefusedConnectLeavesItClosed) {
     return !s.IsOpen();
   }));
   s.Send(std::vector<std::uint8_t>{1, 2, 3});  // dropped, no error
+  // An attempt, not a connection.
+  EXPECT_EQ(s.ConnectionNumber(), 1u);
+  EXPECT_EQ(s.ConnectionsMade(), 0u);
 }
 
 TEST(AsioClientSocket, AddressThatIsNotNumericIsUnreachable) {

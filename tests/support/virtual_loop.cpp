@@ -1,5 +1,7 @@
 #include "support/virtual_loop.h"
 
+#include <algorithm>
+
 namespace rod::testing {
 
 VirtualLoop::VirtualLoop(app::MainWindow& mw) : mw_(mw) {
@@ -12,13 +14,17 @@ void VirtualLoop::Advance(std::int64_t ms) {
     scheduler_.Sync(mw_.timers, now_);
     const auto due = scheduler_.Next();
     if (!due || due->atMs > target) break;
-    now_ = due->atMs;
-    scheduler_.Fired(due->id);
+    now_ = std::max(now_, due->atMs);  // later than due only after a Stall
+    scheduler_.Fired(due->id, now_);
     if (recordFired) fired_.push_back(app::TimerSpecs()[static_cast<std::size_t>(due->id)].name);
     app::FireTimer(mw_, due->id);
     AfterHandler();
   }
   now_ = target;
+}
+
+void VirtualLoop::Stall(std::int64_t ms) {
+  now_ += ms;
 }
 
 void VirtualLoop::AfterHandler() {

@@ -17,6 +17,9 @@ class VirtualLoop {
 
   // Runs every timer due up to now + ms.
   void Advance(std::int64_t ms);
+  // The process is held up (stopped, swapped out): the clock moves on by `ms` and no handler
+  // runs. The next Advance fires what fell due meanwhile, late.
+  void Stall(std::int64_t ms);
   // Runs an operator event (a click, an edit) as the front end would.
   template <class F>
   void Event(F&& handler) {
