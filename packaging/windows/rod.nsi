@@ -44,6 +44,9 @@ Var CodeGiven       ; 1 when the command line gave the code (the page is then sk
 Var CodeField
 
 !define MUI_ABORTWARNING
+; The details stay on screen: they tell whether the access code was written.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom AccessCodePage AccessCodePageLeave
 !insertmacro MUI_PAGE_INSTFILES
@@ -154,7 +157,9 @@ Function AccessCodePage
   Pop $0
   ${NSD_CreateLabel} 0 0 100% 40u "${CODE_PAGE_TEXT}"
   Pop $0
-  ${NSD_CreatePassword} 0 48u 50u 13u ""
+  ${NSD_CreateLabel} 0 50u 52u 12u "Код доступа:"
+  Pop $0
+  ${NSD_CreatePassword} 54u 48u 40u 13u ""
   Pop $CodeField
   SendMessage $CodeField ${EM_LIMITTEXT} 4 0
   ${NSD_SetFocus} $CodeField
