@@ -7,6 +7,7 @@
 
 #include "calibration/access_code.h"
 #include "config_dir_fixture.h"
+#include "support/environment.h"
 #include "support/shell_command.h"
 
 namespace rod::calibration {
@@ -48,6 +49,28 @@ TEST_F(AccessCodeCommandTest, AnythingButFourDigitsIsRefusedAndTheOldCodeKept) {
   const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
   ASSERT_TRUE(hash);
   EXPECT_TRUE(AccessCodeMatches(*hash, "3906"));
+}
+
+// As the Windows installer runs it: the code in a variable of the child's environment, nothing
+// on its standard input.
+TEST_F(AccessCodeCommandTest, FromEnvironmentTakesTheCodeFromTheNamedVariable) {
+  const char* name = "ROD_TEST_ACCESS_CODE";
+  testing::UnsetEnv(name);
+  EXPECT_EQ(Set("", "set --from-env ROD_TEST_ACCESS_CODE"), 2) << "variable not set";
+  EXPECT_FALSE(ReadAccessHash(AccessFile().string()));
+
+  testing::SetEnv(name, "5082");
+  EXPECT_EQ(Set("", "set --from-env ROD_TEST_ACCESS_CODE"), 0);
+  EXPECT_EQ(Set("1111\n", "set --from-env"), 2) << "no variable name";
+  for (const char* bad : {"508", "50821", "5O82", "5082 "}) {
+    testing::SetEnv(name, bad);
+    EXPECT_EQ(Set("", "set --from-env ROD_TEST_ACCESS_CODE"), 2) << "'" << bad << "'";
+  }
+  testing::UnsetEnv(name);
+  const std::optional<std::string> hash = ReadAccessHash(AccessFile().string());
+  ASSERT_TRUE(hash);
+  EXPECT_EQ(hash->find("5082"), std::string::npos);
+  EXPECT_TRUE(AccessCodeMatches(*hash, "5082"));
 }
 
 }  // namespace
