@@ -18,14 +18,10 @@ constexpr const char* kUsage =
     "usage: rod-run access-code set [--from-env NAME]\n"
     "  Reads the calibration access code (exactly four digits) from standard input and keeps\n"
     "  a salted hash of it in the installation's configuration folder (ROD_CONFIG_DIR when\n"
-    "  set, else /etc/rod, readable by its owner alone, and by the group rod too when root
-"
-    "  writes it; on Windows C:\ProgramData\rod, changed by administrators only).
-"
-    "  --from-env NAME: the code is the environment variable NAME instead (for an installer
-"
-    "  that cannot give a program standard input); it is removed from the environment.
-";
+    "  set, else /etc/rod, readable by its owner alone, and by the group rod too when root\n"
+    "  writes it; on Windows C:\\ProgramData\\rod, changed by administrators only).\n"
+    "  --from-env NAME: the code is the environment variable NAME instead (for an installer\n"
+    "  that cannot give a program standard input); it is removed from the environment.\n";
 
 // Overwrites the code's characters before the memory is let go.
 void Wipe(std::string& text) {
