@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
-# std::thread and std::mutex need). The programs are linked statically, so the .exe files
-# run without the compiler's DLLs. Tests run under Wine when it is installed.
+# std::thread and std::mutex need). How the compiler's runtime is linked is chosen per program
+# (cmake/Platform.cmake). Tests run under Wine when it is installed.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -9,7 +9,9 @@ set(CMAKE_C_COMPILER ${ROD_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ROD_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ROD_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ROD_MINGW_PREFIX})
+# MinGW's own folder, and the folders named in CMAKE_PREFIX_PATH: the Windows builds of
+# libraries Debian has none of (Qt, from scripts/build-windows-qt) are looked for only there.
+set(CMAKE_FIND_ROOT_PATH /usr/${ROD_MINGW_PREFIX} ${CMAKE_PREFIX_PATH})
 # pkg-config reads MinGW's own .pc files only, never the host's. Libraries Debian has no
 # MinGW-w64 build of (libsodium) are built by scripts/build-windows and named to CMake.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${ROD_MINGW_PREFIX}/lib/pkgconfig)
@@ -18,8 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(ROD_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(ROD_WINE)

@@ -15,6 +15,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // everywhere.
 void UseUtf8Output();
 
+// For a window program that prints (rod --script): on Windows such a program has no console of
+// its own, so when it was started without redirected standard handles its output goes to the
+// console of the process that started it, if any. A pipe or a file it was given stays as it is.
+void UseCallersConsole();
+
 bool StdoutIsTerminal();
 
 // Ends the process at once, as a crash or a power cut would: nothing is flushed or closed.

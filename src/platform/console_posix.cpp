@@ -12,6 +12,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 void UseUtf8Output() {}
 
+void UseCallersConsole() {}
+
 bool StdoutIsTerminal() {
   return isatty(STDOUT_FILENO) != 0;
 }

@@ -43,6 +43,17 @@ void UseUtf8Output() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void UseCallersConsole() {
+  const auto given = [](DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
+  };
+  const bool out = given(STD_OUTPUT_HANDLE), err = given(STD_ERROR_HANDLE);
+  if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!err) std::freopen("CONOUT$", "w", stderr);
+}
+
 bool StdoutIsTerminal() {
   return _isatty(_fileno(stdout)) != 0;
 }

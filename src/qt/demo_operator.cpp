@@ -174,7 +174,8 @@ void DemoOperator::SavePages() {
   const std::pair<int, const char*> pages[] = {{ui::kPageTasks, "tasks.png"},
                                                {ui::kPageCharts, "charts.png"},
                                                {ui::kPageResults, "results.png"},
-                                               {ui::kPageAnalysis, "analysis.png"}};
+                                               {ui::kPageAnalysis, "analysis.png"},
+                                               {ui::kPageSettings, "settings.png"}};
   for (const auto& [page, file] : pages) {
     window_.Run([page](app::MainWindow& w) {
       w.form.PageControl.activePage = page;

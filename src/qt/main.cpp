@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "platform/console.h"
 #include "qt/demo_operator.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
@@ -62,8 +63,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   rod::qt::ApplyWindowStyle(application);
 
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 arguments on every system: Windows hands argv over in its 8-bit code page, which
+  // loses names in Cyrillic.
+  const std::vector<std::string> all = rod::platform::Utf8Arguments(argc, argv);
+  const std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
   if (!args.empty() && args[0] == "--script") {
+    rod::platform::UseCallersConsole();
+    rod::platform::UseUtf8Output();
     if (args.size() != 2) {
       std::fprintf(stderr, "usage: rod --script FILE\n");
       return 2;

@@ -8,8 +8,10 @@ namespace rod::qt {
 
 void ApplyWindowStyle(QApplication& application) {
   application.setStyle(QStyleFactory::create("Fusion"));
-  // Liberation Sans has the metrics of the narrow sans-serif the layout was drawn for.
-  QFont font("Liberation Sans");
+  // Liberation Sans has the metrics of the narrow sans-serif the layout was drawn for; Arial,
+  // which every Windows has, has the same metrics.
+  QFont font;
+  font.setFamilies({"Liberation Sans", "Arial"});
   font.setPixelSize(11);
   application.setFont(font);
   QPalette p = application.palette();

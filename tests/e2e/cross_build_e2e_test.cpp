@@ -108,20 +108,6 @@ class CrossBuild : public ::testing::Test {
   fs::path dir;
 };
 
-// The file's bytes without the line that holds the start time.
-std::string WithoutStartTime(const std::string& bytes) {
-  const std::string start = platform::Utf8ToCp1251("Начало тестирования: ");
-  std::string kept;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find('\n', at);
-    end = end == std::string::npos ? bytes.size() : end + 1;
-    if (bytes.compare(at, start.size(), start) != 0) kept.append(bytes, at, end - at);
-    at = end;
-  }
-  return kept;
-}
-
 TEST_F(CrossBuild, SameProgramGivesTheSameResultsFilesAndFrame) {
   const auto onLinux = RunTest(linuxBuild, dir / "linux");
   const auto onWindows = RunTest(windowsBuild, dir / "windows");

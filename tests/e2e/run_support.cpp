@@ -108,6 +108,19 @@ std::string ReadBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::string WithoutStartTime(const std::string& bytes) {
+  const std::string start = platform::Utf8ToCp1251("Начало тестирования: ");
+  std::string kept;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    if (bytes.compare(at, start.size(), start) != 0) kept.append(bytes, at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
 namespace {
 
 std::vector<std::string> Words(const std::string& line) {

@@ -45,6 +45,10 @@ int RunProcess(const std::string& executable, const std::vector<std::string>& ar
 
 std::string ReadBytes(const std::filesystem::path& file);
 
+// A results file's bytes without the line that holds the start time, the one line that differs
+// between two runs of the same test.
+std::string WithoutStartTime(const std::string& bytes);
+
 // One line of rod-sim's truth file.
 struct TruthRecord {
   std::uint32_t cycle = 0;

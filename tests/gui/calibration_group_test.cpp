@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTest>
 
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/timer_handlers.h"
+#include "gui_input.h"
 #include "qt/connection_picture.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"

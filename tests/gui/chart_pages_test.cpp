@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "device_link/connection.h"
 #include "display/chart_handlers.h"
+#include "gui_input.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
 #include "run_engine/results_choice.h"

@@ -10,7 +10,8 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTest>
+
+#include "gui_input.h"
 
 namespace rod::qt {
 namespace {
@@ -99,10 +100,10 @@ TEST_F(MemoViewTest, MouseSelectionIsCopiedAsText) {
   EXPECT_EQ(view.SelectedText(), "1.0 CHCC\nЗаряд");
 
   QApplication::clipboard()->clear();
-  QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+  KeyClick(&view, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), "1.0 CHCC\nЗаряд");
 
-  QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+  KeyClick(&view, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(view.SelectedText(), "  1.0 CHCC\nЗаряд 0.5 А\ntail");
 
   // Past the end of a line the selection stops at its last character.

@@ -3,7 +3,6 @@
 // the morning.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,11 +10,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTest>
 #include <filesystem>
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "gui_input.h"
 #include "platform/text_file.h"
 #include "qt/form_window.h"
 #include "qt/memo_view.h"
@@ -48,7 +47,8 @@ struct Session {
 class RestartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rod_restart_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("rod_restart_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     home_ = fs::current_path();

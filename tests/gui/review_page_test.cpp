@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTest>
 #include <filesystem>
+#include "gui_input.h"
 #include "qt/memo_view.h"
 
 #include "app/main_window.h"
@@ -105,12 +105,12 @@ TEST_F(ReviewPageTest, ViewerStepsThroughTheCyclesBesideTheControlPanel) {
   EXPECT_FALSE(next->isEnabled());
 
   host.scriptedOpenAnswers.push_back(RawPath(1));
-  QTest::mouseClick(open, Qt::LeftButton);
+  MouseClick(open);
   Tick();
   EXPECT_TRUE(next->isEnabled());
   EXPECT_EQ(Widget<QLabel>("LabelRawViewClkNm")->text(), "1");
-  QTest::mouseClick(next, Qt::LeftButton);
-  QTest::mouseClick(next, Qt::LeftButton);  // 3 is missing: on to 4
+  MouseClick(next);
+  MouseClick(next);  // 3 is missing: on to 4
   Tick();
   EXPECT_EQ(Widget<QLabel>("LabelRawViewClkNm")->text(), "4");
   EXPECT_EQ(mw.shell.chartObjectName, "Cell-A. Цикл: 4");
@@ -122,11 +122,11 @@ TEST_F(ReviewPageTest, ResultsPageShowsEitherMemoUnderItsHeader) {
   auto* pages = Widget<QTabWidget>("PageControl");
   Tick();
   host.scriptedOpenAnswers.push_back(RawPath(2));
-  QTest::mouseClick(Widget<QPushButton>("ButtonRAWOpn"), Qt::LeftButton);
+  MouseClick(Widget<QPushButton>("ButtonRAWOpn"));
   pages->setCurrentIndex(3);  // "Анализ": " Файл по ЦЦ "
   EXPECT_TRUE(window->WidgetOf("GroupBClkRzOpn")->isVisible());
   host.scriptedOpenAnswers.push_back(ROD_GOLDEN_DATA "/short_test/expected/cell-CLK.txt");
-  QTest::mouseClick(Widget<QPushButton>("BClkRzOpn"), Qt::LeftButton);
+  MouseClick(Widget<QPushButton>("BClkRzOpn"));
   EXPECT_EQ(mw.shell.analysisObjectName, "Cell-A");
 
   pages->setCurrentIndex(2);
@@ -140,7 +140,7 @@ TEST_F(ReviewPageTest, ResultsPageShowsEitherMemoUnderItsHeader) {
   EXPECT_TRUE(cycles->toPlainText().contains("       2   GNRL"));
   Screenshot("review-results-raw.png");
 
-  QTest::mouseClick(Widget<QRadioButton>("RadioB_ClkRzPreview"), Qt::LeftButton);
+  MouseClick(Widget<QRadioButton>("RadioB_ClkRzPreview"));
   EXPECT_TRUE(mw.form.RadioB_ClkRzPreview.checked);
   EXPECT_FALSE(mw.form.RadioB_RAWRzPreview.checked);
   Tick();

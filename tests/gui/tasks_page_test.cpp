@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/timer_handlers.h"
+#include "gui_input.h"
 #include "platform/text_file.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"

@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/shell.h"
+#include "gui_input.h"
 #include "qt/form_window.h"
 #include "qt/memo_view.h"
 #include "qt/qt_host.h"
@@ -122,13 +122,13 @@ TEST_F(WindowTest, TheModelIsMirroredAndInputWrittenBack) {
   // Typed keys go through the edit's filter; what passes reaches the model.
   auto* cycles = Widget<QLineEdit>("Edit_Ch1ClkSt");
   cycles->selectAll();
-  QTest::keyClicks(cycles, "2x5");
+  KeyClicks(cycles, "2x5");
   EXPECT_EQ(mw.form.Edit_Ch1ClkSt.text, "25");
   EXPECT_EQ(cycles->text(), "25");
 
   // Choosing a page runs the page switch.
   auto* pages = Widget<QTabWidget>("PageControl");
-  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+  MouseClick(pages->tabBar(), pages->tabBar()->tabRect(1).center());
   EXPECT_EQ(mw.form.PageControl.activePage, 1);
   EXPECT_TRUE(mw.form.GroupB_RawView.visible);
   EXPECT_TRUE(Widget<QGroupBox>("GroupB_RawView")->isVisible());
