@@ -23,6 +23,7 @@
 #include "platform/file_open.h"
 #include "run_support.h"
 #include "sim_process.h"
+#include "support/shell_command.h"
 
 namespace rod::testing {
 namespace {
@@ -117,16 +118,9 @@ class CrossWindow : public ::testing::Test {
     std::string command = "cd " + Quoted(where.string()) + " && " + w.environment + " timeout 600 ";
     if (!w.launcher.empty()) command += Quoted(w.launcher) + " ";
     command += Quoted(w.rod) + " --script example.rod 2>" + Quoted(err.string());
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return o;
-    char buffer[8192];
-    while (std::fgets(buffer, sizeof buffer, p)) {
-      std::string line(buffer);
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      o.out.push_back(line);
-    }
-    const int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandLines run = RunForLines(command);
+    o.code = run.code;
+    o.out = std::move(run.lines);
     o.err = ReadBytes(err);
     sim.DrainOutput();
     if (o.code != 0) o.err += "\nrod-sim said:\n" + sim.Output();

@@ -2,7 +2,6 @@
 // rod --script (offscreen), against the virtual instrument.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "e2e/sim_process.h"
+#include "support/shell_command.h"
 #include "ui/form.h"
 
 namespace rod {
@@ -53,16 +53,9 @@ class ScriptE2e : public ::testing::Test {
     const std::string command = "cd '" + dir_.string() + "' && QT_QPA_PLATFORM=offscreen " +
                                 commandLine + " 2>'" + err.string() + "'";
     Outcome o;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return o;
-    char buffer[8192];
-    while (std::fgets(buffer, sizeof buffer, p)) {
-      std::string line(buffer);
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      o.out.push_back(line);
-    }
-    const int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing::CommandLines run = testing::RunForLines(command);
+    o.code = run.code;
+    o.out = std::move(run.lines);
     std::ifstream in(err);
     o.err.assign(std::istreambuf_iterator<char>(in), {});
     return o;
