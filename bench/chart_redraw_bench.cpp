@@ -7,9 +7,9 @@
 #include <QApplication>
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "chart_stream.h"
 #include "display/charts.h"
+#include "display/status_display.h"
 #include "qt/chart_view.h"
 #include "qt/window_style.h"
 #include "support/fake_host.h"
@@ -39,7 +39,7 @@ void BM_ChartRedraw(benchmark::State& state) {
   f.EditChartCHDCHIMin.text = "-300";
   f.EditChartCHDCHIMax.text = "300";
   f.CheckB_ChrtPnts.checked = state.range(0) != 0;
-  rod::app::TimerRdrTimer(mw);
+  rod::display::TimerRdrTimer(mw);
 
   QCustomPlot* plot = rod::qt::CreateChartView(nullptr);
   plot->resize(f.ChartCHDCH.geometry.width, f.ChartCHDCH.geometry.height);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "bench_support.h"
 #include "device_link/receive_loop.h"
+#include "display/status_display.h"
 #include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
 #include "sim/frames.h"
@@ -118,7 +118,7 @@ void BM_DisplayTick(benchmark::State& state) {
   while (run.host.socket.Waiting() > 0)
     link::ReceiveTick(run.mw);
   for (auto _ : state)
-    app::TimerRdrTimer(run.mw);
+    display::TimerRdrTimer(run.mw);
 }
 BENCHMARK(BM_DisplayTick)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

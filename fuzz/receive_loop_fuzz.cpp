@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/timer_handlers.h"
 #include "device_link/frames.h"
 #include "device_link/receive_loop.h"
+#include "display/status_display.h"
 #include "fresh_window.h"
 #include "fuzz_input.h"
 #include "run_engine/results_choice.h"
@@ -111,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int ticks = 0;
   while (!host.socket.Drained() && ticks < 100000) {
     rod::link::ReceiveTick(mw);
-    if (++ticks % 40 == 0) rod::app::TimerRdrTimer(mw);
+    if (++ticks % 40 == 0) rod::display::TimerRdrTimer(mw);
   }
   rod::link::ReceiveTick(mw);
-  rod::app::TimerRdrTimer(mw);
+  rod::display::TimerRdrTimer(mw);
   rod::fuzz::ClearScratchDirectory();
   return 0;
 }

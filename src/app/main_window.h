@@ -27,6 +27,11 @@ struct ShellState {
   std::string analysisObjectName;  // AnalysisObjectName
 };
 
+// The form described with the initial texts of the subsystems: the results page shows the
+// headers of the files written with the time as "ЧЧЧ:ММ:СС.0" until the display tick shows
+// those of the chosen format.
+ui::FormDescription DescribeForm(ui::Form& form);
+
 struct MainWindow {
   explicit MainWindow(Host& host);
   MainWindow(const MainWindow&) = delete;

@@ -1,18 +1,24 @@
 #include "app/timers.h"
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
+#include "device_link/connection.h"
+#include "device_link/receive_loop.h"
+#include "display/charts.h"
+#include "display/status_display.h"
 
 namespace rod::app {
 
 const std::array<TimerSpec, kTimerCount>& TimerSpecs() {
+  // The form's handler of each timer (Timer_100HzTimer, ...) is the subsystem function at the
+  // end of its entry. The redraws stop their own timer, so a burst of scheduling yields one
+  // redraw.
   static const std::array<TimerSpec, kTimerCount> kSpecs = {{
-      {TimerId::kTimer100Hz, "Timer_100Hz", 5, true, &Timer_100HzTimer},
-      {TimerId::kTimerRdr, "TimerRdr", 200, true, &TimerRdrTimer},
-      {TimerId::kTimerDTest, "TimerDTest", 100, true, &TimerDTestTimer},
-      {TimerId::kTimerConnect, "TimerConnect", 1000, false, &TimerConnectTimer},
-      {TimerId::kChrtTmr, "ChrtTmr", 500, false, &ChrtTmrTimer},
-      {TimerId::kChrtAnTmr, "ChrtAnTmr", 1000, false, &ChrtAnTmrTimer},
+      {TimerId::kReceiveLoop, "Timer_100Hz", 5, true, &link::ReceiveTick},
+      {TimerId::kTimerRdr, "TimerRdr", 200, true, &display::TimerRdrTimer},
+      {TimerId::kTimerDTest, "TimerDTest", 100, true, &link::WatchdogTick},
+      {TimerId::kTimerConnect, "TimerConnect", 1000, false, &link::ReconnectTick},
+      {TimerId::kChrtTmr, "ChrtTmr", 500, false, &display::ChartRedraw},
+      {TimerId::kChrtAnTmr, "ChrtAnTmr", 1000, false, &display::AnalysisRedraw},
   }};
   return kSpecs;
 }

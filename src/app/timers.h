@@ -8,13 +8,15 @@ namespace rod::app {
 
 struct MainWindow;
 
+// Each timer keeps its control name on the form ("Timer_100Hz", ...); the receive loop's,
+// named for 100 Hz, fires every 5 ms, so its id says what it does instead.
 enum class TimerId : int {
-  kTimer100Hz = 0,  // receive loop
-  kTimerRdr,        // display tick
-  kTimerDTest,      // loss-of-link watchdog
-  kTimerConnect,    // automatic reconnection, only while the link is lost
-  kChrtTmr,         // one-shot redraw of the charge-discharge chart
-  kChrtAnTmr,       // one-shot redraw of the analysis chart
+  kReceiveLoop = 0,  // Timer_100Hz: the receive loop
+  kTimerRdr,         // display tick
+  kTimerDTest,       // loss-of-link watchdog
+  kTimerConnect,     // automatic reconnection, only while the link is lost
+  kChrtTmr,          // one-shot redraw of the charge-discharge chart
+  kChrtAnTmr,        // one-shot redraw of the analysis chart
 };
 inline constexpr int kTimerCount = 6;
 

@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
-#include "device_link/link_hooks.h"
 #include "device_link/receive_loop.h"
 
 namespace rod::link {
@@ -31,7 +30,7 @@ void MarkLinkAlive(app::MainWindow& mw) {
 void BConnectClick(app::MainWindow& mw) {
   mw.link.connection.attempts = 0;
   OpenSocket(mw);
-  SaveSettingsOnConnect(mw);
+  SaveSettings(mw);
 }
 
 void BDisconnectClick(app::MainWindow& mw) {

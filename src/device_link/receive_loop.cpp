@@ -7,7 +7,6 @@
 #include "base/number_text.h"
 #include "device_link/connection.h"
 #include "device_link/frame_scanner.h"
-#include "device_link/link_hooks.h"
 
 namespace rod::link {
 
@@ -152,7 +151,7 @@ void EndOfTest(app::MainWindow& mw) {
     mw.shell.analysisObjectName.clear();
   }
   rx.objectNamePending = false;
-  if (filesSet) SaveSettingsAfterTest(mw);
+  if (filesSet) SaveSettings(mw);
 }
 
 }  // namespace rod::link

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "device_link/frames.h"
 #include "device_link/link_state.h"
 
 namespace rod::app {
@@ -42,5 +43,21 @@ void SendAck(app::MainWindow& mw, std::uint16_t word);
 
 // Forgets the received bytes that are not yet scanned.
 void ClearPending(ReceiveState& receive);
+
+// What the link needs of the subsystems above it; app/wiring.cpp defines these.
+
+// A DataFrame the instrument has sent twice (same content, new TransmitTag): its records are
+// decoded and taken by the point intake, which alone may advance the AckValue.
+void OnDataFrameConfirmed(app::MainWindow& mw,
+                          std::span<const std::uint8_t, kDataFrameLength> frame);
+
+// The results files' part of the end of a test: the pending termination line (an empty line
+// and the line, in both memos and both files), then the files' names cleared and the files
+// closed. Runs on every idle-and-empty StatusFrame, so it must be harmless when repeated.
+void EndOfTestFiles(app::MainWindow& mw);
+
+// Writes the settings file: after "Подключиться" has opened the socket, and when the end of
+// a test has closed the results files (a restart must not find them named).
+void SaveSettings(app::MainWindow& mw);
 
 }  // namespace rod::link

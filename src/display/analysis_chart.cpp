@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "base/number_text.h"
 #include "display/chart_axes.h"
 #include "display/charts.h"
 #include "display/scale_edits.h"
+#include "display/status_display.h"
 
 namespace rod::display {
 
@@ -139,7 +139,7 @@ void AnalysisRedraw(app::MainWindow& mw) {
   chart.leftSeries.Clear();
   chart.rightSeries.Clear();
   app::SetTimerEnabled(mw, app::TimerId::kChrtAnTmr, false);
-  app::TimerRdrTimer(mw);
+  TimerRdrTimer(mw);
 
   std::uint64_t highest = 0;
   if (const Choice left = ChoiceOf(mw.form, Side::kLeft); left.quantity)

@@ -2,9 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
-#include "app/timer_handlers.h"
 #include "display/charts.h"
-#include "run_engine/run_hooks.h"
+#include "display/status_display.h"
 
 namespace rod::display {
 
@@ -20,16 +19,16 @@ bool ChooseColour(app::MainWindow& mw, ui::Colour& colour) {
 
 void ChartColourClick(app::MainWindow& mw, ui::Colour ChartColours::*which) {
   if (!ChooseColour(mw, mw.chart.colours.*which)) return;
-  app::TimerRdrTimer(mw);
-  engine::SaveSettingsNow(mw);
+  TimerRdrTimer(mw);
+  SaveSettings(mw);
   ChartRedraw(mw);
 }
 
 void AnalysisColourClick(app::MainWindow& mw, ui::Colour AnalysisColours::*which) {
   if (!ChooseColour(mw, mw.analysis.colours.*which)) return;
-  app::TimerRdrTimer(mw);
+  TimerRdrTimer(mw);
   AnalysisRedraw(mw);
-  engine::SaveSettingsNow(mw);
+  SaveSettings(mw);
 }
 
 // Writes a chart as drawn to the file the operator names. Only a window draws charts.
@@ -71,9 +70,9 @@ void Panel_ClrGridClick(app::MainWindow& mw) {
 }
 
 void ComboBChartCHDCHChange(app::MainWindow& mw) {
-  app::TimerRdrTimer(mw);
+  TimerRdrTimer(mw);
   ChartRedraw(mw);
-  engine::SaveSettingsNow(mw);
+  SaveSettings(mw);
   ChartRedraw(mw);
 }
 

@@ -41,4 +41,8 @@ struct ChartEvent {
 };
 std::vector<ChartEvent> ChartEvents();
 
+// What the chart pages need of the subsystems above them; app/wiring.cpp defines it: the
+// settings file written (the charts' colours are settings).
+void SaveSettings(app::MainWindow& mw);
+
 }  // namespace rod::display

@@ -1,5 +1,6 @@
+#include "display/status_display.h"
+
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "base/number_text.h"
 #include "calibration/calibration_wizard.h"
 #include "display/charts.h"
@@ -9,7 +10,7 @@
 #include "run_engine/results_header.h"
 #include "test_program/program_refresh.h"
 
-namespace rod::app {
+namespace rod::display {
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string Signed(double value, const std::string& text) {
   return value >= 0 ? " " + text : text;
 }
 
-void ShowCaption(MainWindow& mw, bool connected) {
+void ShowCaption(app::MainWindow& mw, bool connected) {
   ui::Form& f = mw.form;
   f.MF.caption =
       connected ? "Qd1 IP" + f.Edit_Server_IP.text + " АНАЛИЗАТОР ХИМИЧЕСКИХ ИСТОЧНИКОВ ТОКА ЗЕМБА"
@@ -38,7 +39,7 @@ void ShowFlag(ui::Label& label, bool set, const char* setText, const char* clear
   label.font = set ? ui::kRed : ui::kGreen;
 }
 
-void ShowMemory(MainWindow& mw, bool connected) {
+void ShowMemory(app::MainWindow& mw, bool connected) {
   ui::Form& f = mw.form;
   const link::DeviceStatus& st = mw.link.status;
   if (!connected) {
@@ -67,7 +68,7 @@ void ShowMemory(MainWindow& mw, bool connected) {
   ShowFlag(f.LabelFLASHAl, st.memoryFailure, "ОТКАЗ", "НОРМА");
 }
 
-void ShowRates(MainWindow& mw, bool connected) {
+void ShowRates(app::MainWindow& mw, bool connected) {
   ui::Form& f = mw.form;
   if (!connected) {
     f.Label_DTime.caption = f.LabelPntTmStp.caption = f.Label_OPERTime.caption = "?";
@@ -78,7 +79,7 @@ void ShowRates(MainWindow& mw, bool connected) {
   if (period < kPeriodLimit) f.LabelPntTmStp.caption = Fixed(period * 1000.0, 1);
 }
 
-void ShowControlPanel(MainWindow& mw, bool connected) {
+void ShowControlPanel(app::MainWindow& mw, bool connected) {
   ui::Form& f = mw.form;
   link::DeviceStatus& st = mw.link.status;
   if (connected) {
@@ -107,7 +108,7 @@ void ShowControlPanel(MainWindow& mw, bool connected) {
 
 // The column headers above the results memos follow the time format of the files being
 // written; a format that matches no row leaves them as they are.
-void ShowResultsHeaders(MainWindow& mw) {
+void ShowResultsHeaders(app::MainWindow& mw) {
   ui::Form& f = mw.form;
   const auto format = engine::TimeFormatFromText(f.ComboB_TmFrmt.Text());
   if (!format) return;
@@ -117,9 +118,7 @@ void ShowResultsHeaders(MainWindow& mw) {
 
 }  // namespace
 
-// The display tick: the one place where the window is brought up to date from the state, in
-// a fixed order.
-void TimerRdrTimer(MainWindow& mw) {
+void TimerRdrTimer(app::MainWindow& mw) {
   ui::Form& f = mw.form;
   const bool connected = mw.link.connection.connected;
   ShowCaption(mw, connected);
@@ -130,12 +129,12 @@ void TimerRdrTimer(MainWindow& mw) {
   review::ResultsMemoLayout(mw);
   program::RefreshTestProgram(mw);
   f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
-  display::ChartApplySettings(mw);
+  ChartApplySettings(mw);
   review::ReviewRawViewerControls(mw);
   ShowResultsHeaders(mw);
   f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
-  display::AnalysisApplySettings(mw);
+  AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
 }
 
-}  // namespace rod::app
+}  // namespace rod::display

@@ -10,8 +10,8 @@
 #include "run_engine/raw_layout.h"
 #include "run_engine/recovery_file.h"
 #include "run_engine/results_output.h"
-#include "run_engine/run_hooks.h"
 #include "run_engine/step_results.h"
+#include "run_engine/test_run.h"
 
 namespace rod::engine {
 
@@ -44,8 +44,11 @@ void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
   // releases the frame's records goes out. The journal alone does not do when the RawFile was
   // renamed (the first cycle's file): a restart would not match it to the settings' name and
   // would start that file afresh without the released rows.
-  if (mw.run.intake.ring.writePosition != stored)
-    KeepRunState(mw, mw.run.cyclesClosed != cycles || mw.run.rawFile.name != rawName);
+  if (mw.run.intake.ring.writePosition == stored) return;
+  if (mw.run.cyclesClosed != cycles || mw.run.rawFile.name != rawName)
+    SaveSettings(mw);  // a restart takes the file names from the settings
+  else
+    WriteRunJournal(mw);
 }
 
 bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {

@@ -5,7 +5,7 @@
 #include "platform/text_file.h"
 #include "run_engine/recovery_file.h"
 #include "run_engine/results_names.h"
-#include "run_engine/run_hooks.h"
+#include "run_engine/test_run.h"
 
 namespace rod::engine {
 
@@ -36,7 +36,7 @@ void B_Ch1FileClick(app::MainWindow& mw) {
                        "файл или имеющиеся в файле данные будут утеряны!");
     ResetRawViewer(mw);
   }
-  SaveSettingsNow(mw);
+  SaveSettings(mw);
 }
 
 }  // namespace rod::engine

@@ -4,7 +4,6 @@
 #include "device_link/command_frame.h"
 #include "display/charts.h"
 #include "run_engine/results_output.h"
-#include "run_engine/run_hooks.h"
 
 namespace rod::engine {
 
@@ -22,7 +21,7 @@ void B_Ch1StartClick(app::MainWindow& mw) {
   run.step.uPrev = run.step.iPrev = 0;
   run.step.q = run.step.e = 0;
   run.step.dutyA = run.step.dutyB = DutyIndices{};
-  SaveSettingsNow(mw);
+  SaveSettings(mw);
   display::ChartClear(mw);
   display::AnalysisRedraw(mw);
   link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
@@ -32,13 +31,13 @@ void B_Ch1StartClick(app::MainWindow& mw) {
 }
 
 void B_Ch1StopClick(app::MainWindow& mw) {
-  if (!CalibrationActive(mw)) {
+  if (!mw.calibration.CalibrationActive) {
     const platform::DateTimeTexts now = mw.host.Now();
     mw.run.terminationLine = "Прервано пользователем: " + now.date + " " + now.time;
   }
-  EndCalibration(mw);
+  mw.calibration.CalibrationActive = false;
   link::SendCommandFrame(mw, 1, link::kRunStop, 0, 0, 0, 0);
-  SaveSettingsNow(mw);
+  SaveSettings(mw);
 }
 
 }  // namespace rod::engine

@@ -18,4 +18,16 @@ void B_Ch1StartClick(app::MainWindow& mw);
 // has delivered its records and is idle.
 void B_Ch1StopClick(app::MainWindow& mw);
 
+// What the run engine needs of the subsystems above it; app/wiring.cpp defines these.
+
+// Writes the settings file (file names, termination line and run state included).
+void SaveSettings(app::MainWindow& mw);
+
+// Appends the run state to the run journal, the cheap way to make a taken frame durable while
+// the settings file's contents stay as they are.
+void WriteRunJournal(app::MainWindow& mw);
+
+// A new results file choice resets the RAW viewer: its file name cleared, its cycle -1.
+void ResetRawViewer(app::MainWindow& mw);
+
 }  // namespace rod::engine

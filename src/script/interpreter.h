@@ -33,8 +33,6 @@ class FrontEnd {
   virtual std::string Stopped() const { return {}; }
 };
 
-using LinePrinter = std::function<void(const std::string&)>;
-
 class Interpreter {
  public:
   // `print` takes what the script prints (standard output), `error` why a line failed

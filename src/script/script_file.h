@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "script/interpreter.h"
 #include "script/script_parser.h"
 
 namespace rod::script {

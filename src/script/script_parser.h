@@ -3,6 +3,7 @@
 // typo on the last line is found before the first line acts on the instrument.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "ui/controls.h"
 
 namespace rod::script {
+
+// Takes one line of a script's output (the printed state, or why a line failed).
+using LinePrinter = std::function<void(const std::string&)>;
 
 enum class CommandKind {
   kType,          // type NAME TEXT

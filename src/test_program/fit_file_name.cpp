@@ -1,7 +1,5 @@
 #include "test_program/fit_file_name.h"
 
-#include "app/host.h"
-
 namespace rod::program {
 
 namespace {
@@ -30,9 +28,10 @@ constexpr int kGiveUpWidth = 1000;
 
 }  // namespace
 
-std::string FitFileName(app::Host& host, std::string_view name, int width, bool showNotChosen) {
+std::string FitFileName(const TextWidth& textWidth, std::string_view name, int width,
+                        bool showNotChosen) {
   if (name.empty()) return showNotChosen ? std::string(kFileNotChosen) : std::string();
-  if (host.TextWidth(name) <= width) return std::string(name);
+  if (textWidth(name) <= width) return std::string(name);
 
   std::string text(name);
   const std::size_t sep = name.find_last_of("\\/");
@@ -40,12 +39,12 @@ std::string FitFileName(app::Host& host, std::string_view name, int width, bool 
     text = std::string(name.substr(0, PrefixBytes(name, 3))) + " ..." + name[sep] +
            std::string(name.substr(sep + 1));
   }
-  if (host.TextWidth(text) <= width) return text;
+  if (textWidth(text) <= width) return text;
 
   // Cut from the right, one character at a time, with "..." at the end.
   for (;;) {
     text += "...";
-    const int w = host.TextWidth(text);
+    const int w = textWidth(text);
     if (w <= width || w >= kGiveUpWidth) return text;
     DropLastCharacters(text, 4);
     if (text.empty()) return "...";  // not even "..." fits

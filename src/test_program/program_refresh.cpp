@@ -62,10 +62,11 @@ void RefreshTestProgram(app::MainWindow& mw, const LinkView& link) {
 
   const std::string& rawName = mw.run.rawFile.name;
   const std::string& cycleName = mw.run.cycleFile.name;
+  const TextWidth width = [&mw](std::string_view text) { return mw.host.TextWidth(text); };
   f.Label_Ch1PrgFName.caption =
-      FitFileName(mw.host, p.ProgramFileName, kProgramFileLabelWidth, false);
-  f.Label_Ch1RAWFName.caption = FitFileName(mw.host, rawName, ui::kRawFileLabelWidth, true);
-  f.Label_Ch1ClkFName.caption = FitFileName(mw.host, cycleName, ui::kCycleFileLabelWidth, true);
+      FitFileName(width, p.ProgramFileName, kProgramFileLabelWidth, false);
+  f.Label_Ch1RAWFName.caption = FitFileName(width, rawName, ui::kRawFileLabelWidth, true);
+  f.Label_Ch1ClkFName.caption = FitFileName(width, cycleName, ui::kCycleFileLabelWidth, true);
 
   const bool idle = link.connected && link.modeCode == kModeIdle;
   if (idle) {

@@ -2,13 +2,13 @@
 
 namespace rod::ui {
 
-FormDescription DescribeForm(Form& form) {
+FormDescription DescribeForm(Form& form, const InitialTexts& texts) {
   FormDescription description;
   FormBuilder b(description);
   DescribeShell(form, b);
   DescribeTasksPage(form, b);
   DescribeChartsPage(form, b);
-  DescribeResultsPage(form, b);
+  DescribeResultsPage(form, b, texts);
   DescribeAnalysisPage(form, b);
   DescribeSettingsPage(form, b);
   DescribeLinkControls(form, b);

@@ -30,9 +30,15 @@ struct Form : ShellControls,
 // Page indices of PageControl, in the order of the tabs.
 enum PageIndex : int { kPageTasks = 0, kPageCharts, kPageResults, kPageAnalysis, kPageSettings };
 
+// The initial texts that other subsystems own.
+struct InitialTexts {
+  std::string rawHeader;    // Label_RAWNm: the RAW columns' header
+  std::string cycleHeader;  // Label_CLKNm: the cycle columns' header
+};
+
 // Sets every control of `form` to its initial value and returns the description rows
 // (pointing into `form`), parents before children.
-FormDescription DescribeForm(Form& form);
+FormDescription DescribeForm(Form& form, const InitialTexts& texts);
 
 // The caption of the selected page ("" if none).
 const std::string& ActivePageCaption(const Form& form);
@@ -41,7 +47,7 @@ const std::string& ActivePageCaption(const Form& form);
 void DescribeShell(Form& f, FormBuilder& b);
 void DescribeTasksPage(Form& f, FormBuilder& b);
 void DescribeChartsPage(Form& f, FormBuilder& b);
-void DescribeResultsPage(Form& f, FormBuilder& b);
+void DescribeResultsPage(Form& f, FormBuilder& b, const InitialTexts& texts);
 void DescribeAnalysisPage(Form& f, FormBuilder& b);
 void DescribeSettingsPage(Form& f, FormBuilder& b);
 void DescribeLinkControls(Form& f, FormBuilder& b);

@@ -1,7 +1,5 @@
 #include "ui/form.h"
 
-#include "run_engine/results_header.h"
-
 namespace rod::ui {
 
 // Geometry at the initial window size (880 x 621: PageControl 864 x 519); FormResize moves
@@ -28,19 +26,15 @@ void DescribeTasksPage(Form& f, FormBuilder& b) {
                 " Параметры сохранения результатов ");
 }
 
-void DescribeResultsPage(Form& f, FormBuilder& b) {
+void DescribeResultsPage(Form& f, FormBuilder& b, const InitialTexts& texts) {
   const std::string page = "TabSheet5";
   for (Label* header : {&f.Label_RAWNm, &f.Label_CLKNm}) {
     header->font = kNavy;
     header->fixedPitch = true;
   }
-  // The headers of the files written with the time as "ЧЧЧ:ММ:СС.0" until the display tick
-  // shows those of the chosen format.
-  const std::string_view rawHeader = engine::RawColumnHeader(engine::TimeFormat::kHms);
-  const std::string_view cycleHeader = engine::CycleColumnHeader(engine::TimeFormat::kHms);
-  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {9, 16, 826, 14}, std::string(rawHeader));
-  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {29, 16, 826, 14}, std::string(cycleHeader))
-      .visible = false;
+  b.AddLabel(f.Label_RAWNm, "Label_RAWNm", page, {9, 16, 826, 14}, texts.rawHeader);
+  b.AddLabel(f.Label_CLKNm, "Label_CLKNm", page, {29, 16, 826, 14}, texts.cycleHeader).visible =
+      false;
   for (Memo* memo : {&f.Memo_Ch1RAWRz, &f.Memo_Ch1ClkRz})
     memo->fixedPitch = true;
   b.AddMemo(f.Memo_Ch1RAWRz, "Memo_Ch1RAWRz", page, {4, 30, 830, 460});

@@ -17,7 +17,7 @@ TEST(TimerTable, SixTimersWithTheirPeriodsAndStartStates) {
     int period;
     bool enabled;
   };
-  const Row rows[] = {{TimerId::kTimer100Hz, "Timer_100Hz", 5, true},
+  const Row rows[] = {{TimerId::kReceiveLoop, "Timer_100Hz", 5, true},
                       {TimerId::kTimerRdr, "TimerRdr", 200, true},
                       {TimerId::kTimerDTest, "TimerDTest", 100, true},
                       {TimerId::kTimerConnect, "TimerConnect", 1000, false},
@@ -48,7 +48,7 @@ TEST(TimerScheduler, ALateTickKeepsThePhaseUnlessAWholePeriodWentBy) {
   };
   for (const Case& c : cases) {
     TimerTable table = InitialTimers();
-    for (TimerId other : {TimerId::kTimer100Hz, TimerId::kTimerRdr})
+    for (TimerId other : {TimerId::kReceiveLoop, TimerId::kTimerRdr})
       table[other].enabled = false;
     TimerScheduler scheduler;
     scheduler.Sync(table, 0);

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "calibration/access_code.h"
 #include "calibration/calibration_wizard.h"
 #include "config_dir_fixture.h"
 #include "device_link/command_frame.h"
+#include "device_link/connection.h"
+#include "display/status_display.h"
 #include "run_engine/test_run.h"
 #include "support/fake_host.h"
 
@@ -63,7 +64,7 @@ class WizardTest : public testing::ConfigDirTest {
     mw.program.RawPeriod = 7;
     mw.program.steps.Cycles = 12;
   }
-  void Tick() { app::TimerRdrTimer(mw); }
+  void Tick() { display::TimerRdrTimer(mw); }
   void TypePassword(const std::string& text) {
     f.EditPASSWORD.text = text;
     EditPASSWORDChange(mw);
@@ -327,7 +328,7 @@ TEST_F(WizardTest, LosingTheLinkResetsTheWizardClearsTheCodeAndSendsNothing) {
   const std::size_t before = host.socket.sent.size();
   // No frame for the watchdog's time-out.
   for (int k = 0; k < 30 && mw.link.connection.connected; ++k)
-    app::TimerDTestTimer(mw);
+    link::WatchdogTick(mw);
   ASSERT_FALSE(mw.link.connection.connected);
   Tick();
   EXPECT_FALSE(mw.calibration.CalibrationActive);

@@ -5,9 +5,9 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
-#include "app/timer_handlers.h"
 #include "display/chart_handlers.h"
 #include "display/charts.h"
+#include "display/status_display.h"
 #include "support/fake_host.h"
 
 namespace rod::display {
@@ -20,7 +20,7 @@ class ChartTest : public ::testing::Test {
   }
   void Kind(int index) {
     f.ComboBChartCHDCH.itemIndex = index;
-    app::TimerRdrTimer(mw);  // applies the settings and redraws on the kind change
+    display::TimerRdrTimer(mw);  // applies the settings and redraws on the kind change
   }
   std::vector<ui::ChartPoint> Left() const { return f.ChartCHDCH.leftSeries.Points(); }
   std::vector<ui::ChartPoint> Right() const { return f.ChartCHDCH.rightSeries.Points(); }
@@ -32,7 +32,7 @@ class ChartTest : public ::testing::Test {
 };
 
 TEST_F(ChartTest, AnEmptyBufferShowsTenSecondsAtTheFirstTick) {
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_EQ(chart.bottom.title, "Время, с");
   EXPECT_EQ(chart.bottom.minimum, 0);
   EXPECT_EQ(chart.bottom.maximum, 10);
@@ -124,7 +124,7 @@ TEST_F(ChartTest, ScaleEditsGiveTheAxesTheirLimitsAndMarkBadTextRed) {
   f.EditChartCHDCHUMin.text = "5";
   f.EditChartCHDCHIMax.text = "-100";  // the limits may be typed in either order
   f.EditChartCHDCHIMin.text = "1100";
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_EQ(f.EditChartCHDCHUMax.font, ui::kRed);
   EXPECT_EQ(f.EditChartCHDCHUMin.font, ui::kBlack);
   EXPECT_EQ(chart.left.minimum, 0);
@@ -136,7 +136,7 @@ TEST_F(ChartTest, ScaleEditsGiveTheAxesTheirLimitsAndMarkBadTextRed) {
 
   f.EditChartCHDCHUMin.text = "4.2";
   f.EditChartCHDCHUMax.text = "2.5";
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_EQ(chart.left.minimum, 2.5);
   EXPECT_EQ(chart.left.maximum, 4.2);
 
@@ -155,7 +155,7 @@ TEST_F(ChartTest, ScaleEditsGiveTheAxesTheirLimitsAndMarkBadTextRed) {
   };
   for (const Case& c : cases) {
     c.edit->text = c.text;
-    app::TimerRdrTimer(mw);
+    display::TimerRdrTimer(mw);
     EXPECT_EQ(c.edit->font, c.accepted ? ui::kBlack : ui::kRed) << c.text;
   }
   f.EditChartCHDCHEsrMax.text = "-1000000";
@@ -214,12 +214,12 @@ TEST_F(ChartTest, SeriesTakeTheColoursOfTheirQuantitiesAndTheBackgroundAndGrid) 
   EXPECT_EQ(chart.rightSeries.colour, (ui::Colour{255, 0, 255}));
   EXPECT_EQ(chart.leftSeries.colour, (ui::Colour{0, 255, 0}));
   f.CheckB_ChrtPnts.checked = false;
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_FALSE(chart.rightSeries.markers);
 }
 
 TEST_F(ChartTest, AConfirmedColourIsStoredShownAndDrawnACancelledOneChangesNothing) {
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   host.colourAnswers.push_back({10, 20, 30});
   Panel_ClrUCh1Click(mw);
   EXPECT_EQ(mw.chart.colours.u, (ui::Colour{10, 20, 30}));
@@ -233,7 +233,7 @@ TEST_F(ChartTest, AConfirmedColourIsStoredShownAndDrawnACancelledOneChangesNothi
 }
 
 TEST_F(ChartTest, ChoosingAKindRedrawsAtOnce) {
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   Point(1, 4.0f, 0.5f, 0.02);
   f.ComboBChartCHDCH.itemIndex = 8;
   ComboBChartCHDCHChange(mw);

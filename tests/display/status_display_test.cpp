@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/timer_handlers.h"
 #include "display/mode_display.h"
+#include "display/status_display.h"
 #include "support/fake_host.h"
 
 namespace rod::app {
@@ -11,7 +11,7 @@ namespace {
 class StatusDisplayTest : public ::testing::Test {
  protected:
   void Connect() { mw.link.connection.connected = true; }
-  void Tick() { TimerRdrTimer(mw); }
+  void Tick() { display::TimerRdrTimer(mw); }
   testing::FakeHost host;
   MainWindow mw{host};
   link::DeviceStatus& st = mw.link.status;

@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
-#include "app/timer_handlers.h"
+#include "display/status_display.h"
 #include "gui_input.h"
 #include "qt/connection_picture.h"
 #include "qt/form_window.h"
@@ -40,7 +40,7 @@ TEST(CalibrationGroup, PasswordFieldShowsStarsAndStepsShowTheirPictures) {
     w.form.PageControl.activePage = ui::kPageSettings;
     w.calibration.CalibrationActive = true;
     w.calibration.CalibrationStep = 132;
-    app::TimerRdrTimer(w);
+    display::TimerRdrTimer(w);
   });
   EXPECT_TRUE(window.WidgetOf("PanelClUP")->isVisible());
   EXPECT_FALSE(window.WidgetOf("PanelClIP")->isVisible());

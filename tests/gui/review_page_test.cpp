@@ -15,8 +15,8 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
-#include "app/timer_handlers.h"
 #include "base/number_text.h"
+#include "display/status_display.h"
 #include "platform/text_file.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
@@ -78,7 +78,7 @@ class ReviewPageTest : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  void Tick() { window->Run(app::TimerRdrTimer); }
+  void Tick() { window->Run(display::TimerRdrTimer); }
   void Screenshot(const QString& file) {
     QDir().mkpath(ROD_SCREENSHOT_DIR);
     QApplication::processEvents();

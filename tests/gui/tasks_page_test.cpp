@@ -12,7 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
-#include "app/timer_handlers.h"
+#include "display/status_display.h"
 #include "gui_input.h"
 #include "platform/text_file.h"
 #include "qt/form_window.h"
@@ -51,7 +51,7 @@ class TasksPageTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
   void Tick() {
-    window->Run([](app::MainWindow& w) { app::TimerRdrTimer(w); });
+    window->Run([](app::MainWindow& w) { display::TimerRdrTimer(w); });
   }
   void Program(const std::vector<Step>& steps) {
     for (const Step& s : steps)
@@ -126,7 +126,7 @@ TEST_F(TasksPageTest, RowsShowTheirModesControlsAndAWrongEntryTurnsRed) {
   const auto lines = program::ProgramFileLines(mw.form);
   ASSERT_TRUE(platform::WriteTextLines(ROD_SCREENSHOT_DIR "/liion-cycle.prg", lines));
   ui::Form reloaded;
-  const auto description = ui::DescribeForm(reloaded);
+  const auto description = ui::DescribeForm(reloaded, {});
   EXPECT_EQ(program::ApplyProgramFileLines(reloaded, lines), lines.size());
   EXPECT_EQ(program::ProgramFileLines(reloaded), lines);
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout.h"
-#include "app/timer_handlers.h"
+#include "display/status_display.h"
 #include "review/cycle_file_open.h"
 #include "review/results_layout.h"
 #include "review_fixture.h"
@@ -30,7 +30,7 @@ TEST_F(ReviewTest, MemoLayoutFollowsTheRadioButtonsAtTheNextTick) {
   f.RadioB_RAWRzPreview.checked = false;
   f.RadioB_ClkRzPreview.checked = true;
   EXPECT_EQ(f.Memo_Ch1ClkRz.geometry.width, 20);  // no handler: the tick switches
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_EQ(f.Memo_Ch1RAWRz.geometry.width, 20);
   EXPECT_EQ(f.Memo_Ch1ClkRz.geometry, (ui::Rect{24, 30, 830, 639}));
   EXPECT_FALSE(f.Label_RAWNm.visible);
@@ -52,17 +52,17 @@ TEST_F(ReviewTest, ReviewButtonsOnlyWhileNoResultsFileIsAssigned) {
   EXPECT_FALSE(f.BClkRzOpn.enabled);
   EXPECT_EQ(steps(), none);
 
-  app::TimerRdrTimer(mw);  // no results file, no viewer file: open buttons only
+  display::TimerRdrTimer(mw);  // no results file, no viewer file: open buttons only
   EXPECT_TRUE(f.ButtonRAWOpn.enabled);
   EXPECT_TRUE(f.BClkRzOpn.enabled);
   EXPECT_EQ(steps(), none);
 
   mw.review.viewerFileName = Path("t-00000001.txt");
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_EQ(steps(), all);
 
   mw.run.rawFile.name = Path("cell-00000001.txt");  // assigned for recording
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_FALSE(f.ButtonRAWOpn.enabled);
   EXPECT_FALSE(f.BClkRzOpn.enabled);
   EXPECT_EQ(steps(), none);
@@ -71,7 +71,7 @@ TEST_F(ReviewTest, ReviewButtonsOnlyWhileNoResultsFileIsAssigned) {
   mw.run.rawFile.name.clear();
   mw.review.viewerFileName.clear();
   f.ButtonRawViewP1.enabled = true;
-  app::TimerRdrTimer(mw);
+  display::TimerRdrTimer(mw);
   EXPECT_TRUE(f.ButtonRawViewP1.enabled);
   EXPECT_FALSE(f.ButtonRawViewM1.enabled);
 }

@@ -16,7 +16,7 @@ namespace {
 
 TEST(ResultsSavingForm, ControlsStartAsTheOperatorFirstSeesThem) {
   ui::Form f;
-  const ui::FormDescription d = ui::DescribeForm(f);
+  const ui::FormDescription d = ui::DescribeForm(f, {});
 
   EXPECT_EQ(f.Edit_ObjName.text, "");
   EXPECT_EQ(f.Edit_ObjName.maxLength, 60);

@@ -94,7 +94,7 @@ TEST_F(ScriptE2e, BadArgumentsAndMalformedLinesEndBeforeTheWindowStarts) {
 // Everything on the "Задачи" page: no live value of the instrument is shown there.
 std::vector<std::string> TasksPageControls() {
   ui::Form form;
-  const ui::FormDescription description = ui::DescribeForm(form);
+  const ui::FormDescription description = ui::DescribeForm(form, {});
   std::vector<std::string> names;
   for (const ui::FormEntry& e : description.Entries()) {
     const ui::FormEntry* up = &e;

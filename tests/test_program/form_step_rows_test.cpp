@@ -11,7 +11,7 @@ namespace {
 
 class StepRowsForm : public ::testing::Test {
  protected:
-  StepRowsForm() : d(DescribeForm(f)) {}
+  StepRowsForm() : d(DescribeForm(f, {})) {}
   template <class C>
   const C* Described(const std::string& name, const std::string& parent) {
     const FormEntry* e = d.Find(name);

@@ -223,24 +223,25 @@ TEST_F(ProgramRefresh, ProgramFileLabel) {
 
 TEST(FitFileName, WholeThenFolderElidedThenCutFromTheRight) {
   testing::FakeHost host;  // 6 pixels a character: 57 characters fit in 345 pixels
-  EXPECT_EQ(FitFileName(host, "", 345, false), "");
-  EXPECT_EQ(FitFileName(host, "", 627, true), "Файл не выбран!");
+  const TextWidth width = [&host](std::string_view text) { return host.TextWidth(text); };
+  EXPECT_EQ(FitFileName(width, "", 345, false), "");
+  EXPECT_EQ(FitFileName(width, "", 627, true), "Файл не выбран!");
   const std::string deep = "C:\\Испытания\\2026\\Аккумуляторы серии А\\партия 17\\test1.prg";
-  EXPECT_EQ(FitFileName(host, deep, 1000, false), deep);
-  EXPECT_EQ(FitFileName(host, deep, 345, false), "C:\\ ...\\test1.prg");
+  EXPECT_EQ(FitFileName(width, deep, 1000, false), deep);
+  EXPECT_EQ(FitFileName(width, deep, 345, false), "C:\\ ...\\test1.prg");
   // The same with "/" (and Cyrillic counted as characters, not bytes).
   EXPECT_EQ(
-      FitFileName(host, "/home/оператор/испытания/2026/партия 17/ячейки/test1.prg", 200, true),
+      FitFileName(width, "/home/оператор/испытания/2026/партия 17/ячейки/test1.prg", 200, true),
       "/ho .../test1.prg");
   // In the root of a drive: cut from the right to 54 characters and "...".
   const std::string root = "C:\\" + std::string(60, 'x') + ".prg";
-  const std::string cut = FitFileName(host, root, 345, false);
+  const std::string cut = FitFileName(width, root, 345, false);
   EXPECT_EQ(cut, "C:\\" + std::string(51, 'x') + "...");
   // A shortened form that is still too wide is cut as well.
   const std::string longName = "D:\\dir\\" + std::string(70, 'y') + ".prg";
-  EXPECT_EQ(FitFileName(host, longName, 345, false), "D:\\ ...\\" + std::string(46, 'y') + "...");
+  EXPECT_EQ(FitFileName(width, longName, 345, false), "D:\\ ...\\" + std::string(46, 'y') + "...");
   // Not even "..." fits: no endless cutting.
-  EXPECT_EQ(FitFileName(host, "C:\\abc.prg", 10, false), "...");
+  EXPECT_EQ(FitFileName(width, "C:\\abc.prg", 10, false), "...");
 }
 
 }  // namespace

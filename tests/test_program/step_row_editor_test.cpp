@@ -13,7 +13,7 @@ using ui::StepRowControls;
 // A form as described, and the first program row of it.
 class StepRowEditor : public ::testing::Test {
  protected:
-  StepRowEditor() : description_(ui::DescribeForm(form_)), row(form_.StepRows[2]) {}
+  StepRowEditor() : description_(ui::DescribeForm(form_, {})), row(form_.StepRows[2]) {}
 
   // Mode by item index, then value, parameter 1 and parameter 2 as typed with their unit
   // positions.

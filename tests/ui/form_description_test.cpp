@@ -10,7 +10,7 @@ namespace {
 
 TEST(FormDescription, NamesAreUniqueAndParentsComeFirst) {
   Form form;
-  const FormDescription d = DescribeForm(form);
+  const FormDescription d = DescribeForm(form, {});
   std::set<std::string> seen;
   for (const auto& e : d.Entries()) {
     EXPECT_TRUE(seen.insert(e.name).second) << "twice: " << e.name;
@@ -22,7 +22,7 @@ TEST(FormDescription, NamesAreUniqueAndParentsComeFirst) {
 
 TEST(FormDescription, RowsPointIntoTheFormTheyDescribe) {
   Form form;
-  const FormDescription d = DescribeForm(form);
+  const FormDescription d = DescribeForm(form, {});
   const FormEntry* start = d.Find("B_Ch1Start");
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(std::holds_alternative<Button*>(start->control));
@@ -38,7 +38,7 @@ TEST(FormDescription, RowsPointIntoTheFormTheyDescribe) {
 
 TEST(FormDescription, MainWindowAsTheOperatorFirstSeesIt) {
   Form f;
-  const FormDescription d = DescribeForm(f);
+  const FormDescription d = DescribeForm(f, {});
   // The five pages, in this order.
   std::vector<std::string> pages;
   for (const auto& e : d.Entries())
