@@ -1,8 +1,6 @@
-#include "sim_process.h"
-
-// The POSIX side; on Windows process_windows.cpp (in rod_test_support) has it, and this file
-// is empty there, so the tests list it alike on every system.
-#ifndef _WIN32
+// The child processes of the end-to-end tests on POSIX: rod-sim (SimProcess) and the programs
+// under test (RunProcess), with posix_spawn, fork and pipes. process_windows.cpp is the
+// Windows side; sim_process.cpp what the two share.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -15,6 +13,9 @@
 
 #include <chrono>
 #include <thread>
+
+#include "run_support.h"
+#include "sim_process.h"
 
 extern char** environ;
 
@@ -34,19 +35,6 @@ std::uint16_t FreeLoopbackPort() {
     port = ntohs(a.sin_port);
   ::close(fd);
   return port;
-}
-
-SimProcess::~SimProcess() {
-  Stop();
-}
-
-bool SimProcess::Start(const std::string& executable, const std::vector<std::string>& args) {
-  // Another process may take the free port first: try a few.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::uint16_t port = FreeLoopbackPort();
-    if (port != 0 && StartOn(executable, args, port)) return true;
-  }
-  return false;
 }
 
 bool SimProcess::StartOn(const std::string& executable, const std::vector<std::string>& args,
@@ -131,6 +119,40 @@ void SimProcess::Stop() {
   }
 }
 
-}  // namespace rod::testing
+int RunProcess(const std::string& executable, const std::vector<std::string>& args,
+               const std::filesystem::path& directory, const std::filesystem::path& log,
+               int limitSeconds, const std::function<void()>& meanwhile) {
+  std::vector<std::string> argv{executable};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv)
+    cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  const std::string dir = directory.string();
+  const std::string logPath = log.string();
 
-#endif  // _WIN32
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::execv(cargv[0], cargv.data());
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    if (meanwhile) meanwhile();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace rod::testing
