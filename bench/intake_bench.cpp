@@ -41,7 +41,7 @@ std::vector<std::uint8_t> FramePair(std::size_t index) {
     sim::SetStepTime(r, n % kRecordsPerStep);
     sim::SetVoltage(r, (charge ? 3.6 : 3.9) + (charge ? 1 : -1) * 0.001 * (n % kRecordsPerStep));
     sim::SetCurrent(r, 0.5);
-    r.negative_current = !charge;
+    r.negativeCurrent = !charge;
     records.push_back(r);
   }
   const auto word = static_cast<std::uint16_t>(index + 1);
@@ -107,12 +107,12 @@ void BM_DisplayTick(benchmark::State& state) {
   for (std::size_t i = 0; i < 200; ++i)  // a test under way: rows in the memos and charts
     run.host.socket.Feed(FramePair(i));
   sim::StatusContent status;
-  status.clock_ticks = 0x200000;
+  status.clockTicks = 0x200000;
   status.live.mode = 0x42;
   status.live.cycle = 1;
   status.live.voltage = sim::VoltageWord(3.7);
   status.live.current = sim::StatusCurrentWord(0.5, sim::RangeFor(0.5));
-  status.stored_records = 5000;
+  status.storedRecords = 5000;
   const sim::StatusFrame frame = sim::BuildStatusFrame(status);
   run.host.socket.Feed(frame);
   while (run.host.socket.Waiting() > 0)

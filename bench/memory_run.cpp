@@ -108,7 +108,7 @@ int Run(int cycles, long recordsPerCycle) {
   std::printf("records %llu\n", static_cast<unsigned long long>(mw.run.pointsTaken));
   std::printf("memo_text_bytes %zu\n", text);
   std::printf("stored %llu\n",
-              static_cast<unsigned long long>(instrument.Counters().records_stored));
+              static_cast<unsigned long long>(instrument.Counters().recordsStored));
   std::printf("lost %llu\n", static_cast<unsigned long long>(lost));
   return 0;
 }

@@ -17,7 +17,7 @@ constexpr double kLowPoint = 0.03;  // of full scale
 
 // The built-in errors, in percent (gains) and percent of full scale (offsets).
 struct ErrorRow {
-  double sensor_gain, sensor_offset, setter_gain, setter_offset;
+  double sensorGain, sensorOffset, setterGain, setterOffset;
 };
 constexpr std::array<ErrorRow, kRangeCount> kRangeErrors = {{
     {+0.30, +0.10, -0.25, -0.10},
@@ -37,11 +37,11 @@ Line Scaled(Line error, double scale) {
 }
 
 // The line through two points (raw -> truth); nothing when they do not fix one.
-std::optional<Line> Through(double raw_a, double truth_a, double raw_b, double truth_b) {
-  if (raw_a == raw_b) return std::nullopt;
-  const double gain = (truth_b - truth_a) / (raw_b - raw_a);
+std::optional<Line> Through(double rawA, double truthA, double rawB, double truthB) {
+  if (rawA == rawB) return std::nullopt;
+  const double gain = (truthB - truthA) / (rawB - rawA);
   if (!(gain > 0)) return std::nullopt;
-  return Line{gain, truth_a - gain * raw_a};
+  return Line{gain, truthA - gain * rawA};
 }
 
 int VoltsPointIndex(std::uint8_t step) {
@@ -62,10 +62,10 @@ int VoltsPointIndex(std::uint8_t step) {
 // `value` with as many decimals as six characters hold, and its unit.
 std::string MeterText(double value, const char* unit) {
   const double magnitude = std::fabs(value);
-  int whole_digits = 1;
-  for (double limit = 10; magnitude >= limit - 0.5 && whole_digits < 6; limit *= 10)
-    ++whole_digits;
-  const int decimals = std::max(0, 6 - whole_digits - (value < 0 ? 1 : 0) - 1);
+  int wholeDigits = 1;
+  for (double limit = 10; magnitude >= limit - 0.5 && wholeDigits < 6; limit *= 10)
+    ++wholeDigits;
+  const int decimals = std::max(0, 6 - wholeDigits - (value < 0 ? 1 : 0) - 1);
   char text[32];
   std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
   return text;
@@ -80,9 +80,9 @@ InstrumentErrors DefaultErrors(double scale) {
     const ErrorRow& row = kRangeErrors[static_cast<std::size_t>(r)];
     const double full = FullScaleAmperes(r);
     e.sensor[static_cast<std::size_t>(r)] =
-        Scaled({1 + row.sensor_gain / 100, row.sensor_offset / 100 * full}, scale);
+        Scaled({1 + row.sensorGain / 100, row.sensorOffset / 100 * full}, scale);
     e.setter[static_cast<std::size_t>(r)] =
-        Scaled({1 + row.setter_gain / 100, row.setter_offset / 100 * full}, scale);
+        Scaled({1 + row.setterGain / 100, row.setterOffset / 100 * full}, scale);
   }
   return e;
 }
@@ -103,23 +103,23 @@ std::optional<CalibrationCurrentPoint> CalibrationCurrent(std::uint8_t step) {
   return CalibrationCurrentPoint{part < 3 ? full : kLowPoint * full, range, part == 2 || part == 5};
 }
 
-double InstrumentAccuracy::RawVolts(double true_volts) const {
-  return errors_.voltage[true_volts < 0 ? 1 : 0](true_volts);
+double InstrumentAccuracy::RawVolts(double trueVolts) const {
+  return errors_.voltage[trueVolts < 0 ? 1 : 0](trueVolts);
 }
 
-double InstrumentAccuracy::RawAmperes(double true_amperes, int range) const {
-  if (true_amperes == 0) return 0;
-  return errors_.sensor[static_cast<std::size_t>(range)](true_amperes);
+double InstrumentAccuracy::RawAmperes(double trueAmperes, int range) const {
+  if (trueAmperes == 0) return 0;
+  return errors_.sensor[static_cast<std::size_t>(range)](trueAmperes);
 }
 
-double InstrumentAccuracy::Volts(double true_volts) const {
-  const double raw = RawVolts(true_volts);
+double InstrumentAccuracy::Volts(double trueVolts) const {
+  const double raw = RawVolts(trueVolts);
   return corrections_.voltage[raw < 0 ? 1 : 0](raw);
 }
 
-double InstrumentAccuracy::Amperes(double true_amperes, int range) const {
-  if (true_amperes == 0) return 0;
-  return corrections_.sensor[static_cast<std::size_t>(range)](RawAmperes(true_amperes, range));
+double InstrumentAccuracy::Amperes(double trueAmperes, int range) const {
+  if (trueAmperes == 0) return 0;
+  return corrections_.sensor[static_cast<std::size_t>(range)](RawAmperes(trueAmperes, range));
 }
 
 double InstrumentAccuracy::Flowing(double amperes, int range) const {
@@ -135,8 +135,8 @@ Line InstrumentAccuracy::Setter(int range) const {
   return {error.gain * correction.gain, error.gain * correction.offset + error.offset};
 }
 
-double InstrumentAccuracy::CalibrationVolts(std::uint8_t step, double object_volts) const {
-  return CalibrationSupplyVolts(step).value_or(object_volts);
+double InstrumentAccuracy::CalibrationVolts(std::uint8_t step, double objectVolts) const {
+  return CalibrationSupplyVolts(step).value_or(objectVolts);
 }
 
 double InstrumentAccuracy::CalibrationAmperes(std::uint8_t step) const {
@@ -163,7 +163,7 @@ void InstrumentAccuracy::OnCalibrationStep(std::uint8_t step, std::uint16_t coun
   const double reference = counts + 0.5;
   if (const int k = VoltsPointIndex(step); k >= 0) {
     const double supply = *CalibrationSupplyVolts(step);
-    Point& point = volt_points_[static_cast<std::size_t>(k)];
+    Point& point = voltPoints_[static_cast<std::size_t>(k)];
     point.taken = counts > 0;  // 0: entering the step, or no valid reference
     point.raw = RawVolts(supply);
     point.truth = (supply < 0 ? -1 : 1) * reference * kVoltsPerReferenceCount;
@@ -175,13 +175,13 @@ void InstrumentAccuracy::OnCalibrationStep(std::uint8_t step, std::uint16_t coun
   const std::size_t at = p->amperes < FullScaleAmperes(p->range) ? 1 : 0;
   if (p->setter) {
     // What the setter was given, and what the sensor read of the current that flowed.
-    Point& point = setter_points_[r][at];
+    Point& point = setterPoints_[r][at];
     point.raw = corrections_.setter[r](p->amperes);
     point.truth = RawAmperes(CalibrationAmperes(step), p->range);
     point.taken = true;
     return;
   }
-  Point& point = sensor_points_[r][at];
+  Point& point = sensorPoints_[r][at];
   point.raw = RawAmperes(CalibrationAmperes(step), p->range);
   point.truth = reference * AmperesPerCountInRange(p->range);
   point.taken = counts > 0;
@@ -190,9 +190,9 @@ void InstrumentAccuracy::OnCalibrationStep(std::uint8_t step, std::uint16_t coun
 bool InstrumentAccuracy::OnCalibrationStop(std::uint8_t step) {
   const bool completed = step == kLastCalibrationStep;
   if (completed) Complete();
-  volt_points_ = {};
-  sensor_points_ = {};
-  setter_points_ = {};
+  voltPoints_ = {};
+  sensorPoints_ = {};
+  setterPoints_ = {};
   return completed;
 }
 
@@ -202,12 +202,12 @@ void InstrumentAccuracy::Complete() {
     return Through(a.raw, a.truth, b.raw, b.truth);
   };
   for (std::size_t side = 0; side < 2; ++side)
-    if (auto line = fit(volt_points_[2 * side], volt_points_[2 * side + 1]))
+    if (auto line = fit(voltPoints_[2 * side], voltPoints_[2 * side + 1]))
       corrections_.voltage[side] = *line;
   for (std::size_t r = 0; r < kRangeCount; ++r) {
-    if (auto line = fit(sensor_points_[r][0], sensor_points_[r][1])) corrections_.sensor[r] = *line;
+    if (auto line = fit(sensorPoints_[r][0], sensorPoints_[r][1])) corrections_.sensor[r] = *line;
     // The setter as the corrected sensor saw it: raw set value -> current; then its inverse.
-    std::array<Point, 2> seen = setter_points_[r];
+    std::array<Point, 2> seen = setterPoints_[r];
     for (Point& p : seen)
       p.truth = corrections_.sensor[r](p.truth);
     if (auto line = fit(seen[0], seen[1]))

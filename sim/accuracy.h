@@ -52,17 +52,17 @@ class InstrumentAccuracy {
 
   // What the instrument reads for the true values, with its corrections. No current flowing
   // reads 0: the instrument knows its output is off.
-  double Volts(double true_volts) const;
-  double Amperes(double true_amperes, int range) const;
+  double Volts(double trueVolts) const;
+  double Amperes(double trueAmperes, int range) const;
   // The current that flows when it is told to set `amperes` in `range` (0 for 0).
   double Flowing(double amperes, int range) const;
   // The same as one line: set value -> current.
   Line Setter(int range) const;
 
   // The truth during a calibration step: the voltage on the terminals (the supply, or
-  // `object_volts` when no supply is connected) and the current through the ammeter. The
+  // `objectVolts` when no supply is connected) and the current through the ammeter. The
   // sensor points run the setter uncorrected; the setter points run it as in a test.
-  double CalibrationVolts(std::uint8_t step, double object_volts) const;
+  double CalibrationVolts(std::uint8_t step, double objectVolts) const;
   double CalibrationAmperes(std::uint8_t step) const;
 
   // What the reference meter of a measuring or setter step shows, as the technician would type
@@ -80,8 +80,8 @@ class InstrumentAccuracy {
   const InstrumentErrors& Corrections() const { return corrections_; }
 
  private:
-  double RawVolts(double true_volts) const;
-  double RawAmperes(double true_amperes, int range) const;
+  double RawVolts(double trueVolts) const;
+  double RawAmperes(double trueAmperes, int range) const;
   void Complete();
 
   // One calibration point: what the instrument had (raw reading or raw set value) and what
@@ -92,10 +92,10 @@ class InstrumentAccuracy {
     bool taken = false;
   };
   InstrumentErrors errors_;
-  InstrumentErrors corrections_;        // identity until a calibration completes
-  std::array<Point, 4> volt_points_{};  // steps 131, 133, 135, 137
-  std::array<std::array<Point, 2>, kRangeCount> sensor_points_{};  // high, low
-  std::array<std::array<Point, 2>, kRangeCount> setter_points_{};
+  InstrumentErrors corrections_;       // identity until a calibration completes
+  std::array<Point, 4> voltPoints_{};  // steps 131, 133, 135, 137
+  std::array<std::array<Point, 2>, kRangeCount> sensorPoints_{};  // high, low
+  std::array<std::array<Point, 2>, kRangeCount> setterPoints_{};
 };
 
 }  // namespace rod::sim

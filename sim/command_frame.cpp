@@ -18,10 +18,10 @@ std::uint32_t GetLe32(std::span<const std::uint8_t> at) {
          (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
-double Ohms(std::uint16_t word, double k_scale) {
+double Ohms(std::uint16_t word, double kScale) {
   const int count = word & 0x0FFF;
   if (count == 0) return std::numeric_limits<double>::infinity();  // no load
-  return kConductanceK[RangeCode(word)] * k_scale / count;
+  return kConductanceK[RangeCode(word)] * kScale / count;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ double Ohms(std::uint16_t word, double k_scale) {
 StepRecord DecodeStepRecord(std::span<const std::uint8_t, kStepRecordSize> bytes) {
   StepRecord step;
   step.mode = bytes[0] & 0x7F;
-  step.minus_du = (bytes[0] & 0x80) != 0;
+  step.minusDu = (bytes[0] & 0x80) != 0;
   step.x = GetLe32(std::span(bytes).subspan(1, 4));
   step.y = GetLe16(std::span(bytes).subspan(5, 2));
   step.z = GetLe32(std::span(bytes).subspan(7, 4));
@@ -41,16 +41,16 @@ std::optional<CommandFrameContent> DecodeCommandFrame(std::span<const std::uint8
   if (!CommandFrameValid(frame)) return std::nullopt;
   CommandFrameContent content;
   content.channel = frame[1];
-  content.minus_du = GetLe16(frame.subspan(2, 2));
+  content.minusDu = GetLe16(frame.subspan(2, 2));
   for (std::size_t k = 0; k < kSlotCount; ++k) {
     content.steps[k] =
         DecodeStepRecord(frame.subspan(kStepsAt + kStepRecordSize * k).first<kStepRecordSize>());
   }
-  content.cycle_count = GetLe24(frame.subspan(484, 3));
-  content.raw_period = frame[487];
-  content.run_command = frame[498];
-  content.cal_step = frame[499];
-  content.cal_value = GetLe16(frame.subspan(500, 2));
+  content.cycleCount = GetLe24(frame.subspan(484, 3));
+  content.rawPeriod = frame[487];
+  content.runCommand = frame[498];
+  content.calStep = frame[499];
+  content.calValue = GetLe16(frame.subspan(500, 2));
   return content;
 }
 

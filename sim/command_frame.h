@@ -23,7 +23,7 @@ inline constexpr std::uint8_t kRunStart = 2;
 // One StepRecord with its fields as sent, still in the instrument's units.
 struct StepRecord {
   std::uint8_t mode = 0;  // StepMode, bit 7 removed
-  bool minus_du = false;  // bit 7 of the mode byte: stop on "-dU"
+  bool minusDu = false;   // bit 7 of the mode byte: stop on "-dU"
   std::uint32_t x = 0;
   std::uint16_t y = 0;
   std::uint32_t z = 0;
@@ -34,13 +34,13 @@ struct StepRecord {
 
 struct CommandFrameContent {
   std::uint8_t channel = 0;
-  std::uint16_t minus_du = 0;  // counts of 1/6400 V
+  std::uint16_t minusDu = 0;  // counts of 1/6400 V
   std::array<StepRecord, kSlotCount> steps{};
-  std::uint32_t cycle_count = 0;  // 24 bits
-  std::uint8_t raw_period = 0;    // RAW period index
-  std::uint8_t run_command = 0;
-  std::uint8_t cal_step = 0;
-  std::uint16_t cal_value = 0;
+  std::uint32_t cycleCount = 0;  // 24 bits
+  std::uint8_t rawPeriod = 0;    // RAW period index
+  std::uint8_t runCommand = 0;
+  std::uint8_t calStep = 0;
+  std::uint16_t calValue = 0;
 };
 
 // The frame's content, or nothing when it is not a CommandFrame whose five sums are right

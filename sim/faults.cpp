@@ -19,24 +19,24 @@ std::optional<Faults> ParseFaults(std::string_view list, std::string& error) {
     } else if (item == "sums") {
       faults.sums = true;
     } else if (item.starts_with("sums=")) {
-      const std::string_view n_text = item.substr(5);
-      const std::optional<std::int64_t> n = ParseInteger(n_text);
-      if (!n || *n < 2 || *n > 1000000000 || n_text.find(' ') != std::string_view::npos) {
-        error = "bad sums rate '" + std::string(n_text) + "': give a whole number of frames from 2";
+      const std::string_view nText = item.substr(5);
+      const std::optional<std::int64_t> n = ParseInteger(nText);
+      if (!n || *n < 2 || *n > 1000000000 || nText.find(' ') != std::string_view::npos) {
+        error = "bad sums rate '" + std::string(nText) + "': give a whole number of frames from 2";
         return std::nullopt;
       }
       faults.sums = true;
-      faults.corrupt_one_in = *n;
+      faults.corruptOneIn = *n;
     } else if (item.starts_with("drop=")) {
-      const std::string_view seconds_text = item.substr(5);
-      const std::optional<std::int64_t> seconds = ParseInteger(seconds_text);
+      const std::string_view secondsText = item.substr(5);
+      const std::optional<std::int64_t> seconds = ParseInteger(secondsText);
       if (!seconds || *seconds <= 0 || *seconds > 1000000000 ||
-          seconds_text.find(' ') != std::string_view::npos) {
-        error = "bad drop interval '" + std::string(seconds_text) +
+          secondsText.find(' ') != std::string_view::npos) {
+        error = "bad drop interval '" + std::string(secondsText) +
                 "': give a whole number of seconds above 0";
         return std::nullopt;
       }
-      faults.drop_every_ms = *seconds * 1000;
+      faults.dropEveryMs = *seconds * 1000;
     } else {
       error = "unknown fault '" + std::string(item) +
               "': use split, garbage, sums, sums=N, drop=SECONDS";

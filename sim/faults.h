@@ -18,10 +18,9 @@ struct Faults {
   bool split = false;    // some frames cut into pieces written a few ms apart
   bool garbage = false;  // random bytes (frame kind bytes among them) between some frames
   bool sums = false;     // some frames sent with a wrong sum, a byte-swapped sum or a changed byte
-  std::int64_t drop_every_ms =
-      0;  // > 0: drop the connection (mid-frame) this long after connecting
+  std::int64_t dropEveryMs = 0;  // > 0: drop the connection (mid-frame) this long after connecting
   // With `sums`: once in this many frames (a long soak wants rarer ones than a test).
-  std::int64_t corrupt_one_in = kCorruptOneIn;
+  std::int64_t corruptOneIn = kCorruptOneIn;
 
   bool operator==(const Faults&) const = default;
 };

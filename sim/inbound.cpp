@@ -4,19 +4,19 @@
 
 namespace rod::sim {
 
-void InboundScanner::Receive(std::span<const std::uint8_t> bytes, std::int64_t now_ms) {
-  const bool was_waiting = !buffer_.empty();
+void InboundScanner::Receive(std::span<const std::uint8_t> bytes, std::int64_t nowMs) {
+  const bool wasWaiting = !buffer_.empty();
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  if (!was_waiting) waiting_since_ms_ = now_ms;
+  if (!wasWaiting) waitingSinceMs_ = nowMs;
   const std::size_t before = buffer_.size();
   Scan(false);
-  if (buffer_.size() != before) waiting_since_ms_ = now_ms;
+  if (buffer_.size() != before) waitingSinceMs_ = nowMs;
 }
 
-void InboundScanner::Expire(std::int64_t now_ms) {
-  if (!buffer_.empty() && now_ms - waiting_since_ms_ >= kStallMs) {
+void InboundScanner::Expire(std::int64_t nowMs) {
+  if (!buffer_.empty() && nowMs - waitingSinceMs_ >= kStallMs) {
     Scan(true);
-    waiting_since_ms_ = now_ms;
+    waitingSinceMs_ = nowMs;
   }
 }
 
@@ -24,7 +24,7 @@ void InboundScanner::Clear() {
   buffer_.clear();
 }
 
-void InboundScanner::Scan(bool give_up_incomplete) {
+void InboundScanner::Scan(bool giveUpIncomplete) {
   std::size_t at = 0;
   while (at < buffer_.size()) {
     const std::uint8_t kind = buffer_[at];
@@ -32,8 +32,8 @@ void InboundScanner::Scan(bool give_up_incomplete) {
                              : kind == kCommandKind ? kCommandFrameSize
                                                     : 0;
     if (size != 0 && buffer_.size() - at < size) {
-      if (!give_up_incomplete) break;  // wait for the rest
-      ++counters_.skipped_bytes;
+      if (!giveUpIncomplete) break;  // wait for the rest
+      ++counters_.skippedBytes;
       ++at;
       continue;
     }
@@ -42,18 +42,18 @@ void InboundScanner::Scan(bool give_up_incomplete) {
       if (kind == kAckKind && AckFrameValid(frame)) {
         ++counters_.acks;
         at += size;
-        if (on_ack) on_ack(AckWord(frame));
+        if (onAck) onAck(AckWord(frame));
         continue;
       }
       if (kind == kCommandKind && CommandFrameValid(frame)) {
         ++counters_.commands;
         at += size;
-        if (on_command) on_command(frame);
+        if (onCommand) onCommand(frame);
         continue;
       }
-      ++counters_.bad_frames;
+      ++counters_.badFrames;
     }
-    ++counters_.skipped_bytes;
+    ++counters_.skippedBytes;
     ++at;
   }
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at));

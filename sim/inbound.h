@@ -11,22 +11,22 @@
 namespace rod::sim {
 
 struct InboundCounters {
-  std::uint64_t acks = 0;           // valid AckFrames
-  std::uint64_t commands = 0;       // valid CommandFrames
-  std::uint64_t bad_frames = 0;     // candidates (right first byte, enough bytes) with wrong sums
-  std::uint64_t skipped_bytes = 0;  // every byte skipped while looking for a frame
+  std::uint64_t acks = 0;          // valid AckFrames
+  std::uint64_t commands = 0;      // valid CommandFrames
+  std::uint64_t badFrames = 0;     // candidates (right first byte, enough bytes) with wrong sums
+  std::uint64_t skippedBytes = 0;  // every byte skipped while looking for a frame
 };
 
 class InboundScanner {
  public:
-  std::function<void(std::uint16_t word)> on_ack;
-  std::function<void(std::span<const std::uint8_t> frame)> on_command;
+  std::function<void(std::uint16_t word)> onAck;
+  std::function<void(std::span<const std::uint8_t> frame)> onCommand;
 
-  // Adds bytes at instrument time `now_ms` and handles every frame now complete.
-  void Receive(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
+  // Adds bytes at instrument time `nowMs` and handles every frame now complete.
+  void Receive(std::span<const std::uint8_t> bytes, std::int64_t nowMs);
   // When no frame has been completed for kStallMs, incomplete candidates are given up, so a
   // stray 0x07 cannot hold back the acknowledgements behind it for long.
-  void Expire(std::int64_t now_ms);
+  void Expire(std::int64_t nowMs);
   void Clear();
   const InboundCounters& Counters() const { return counters_; }
   std::size_t Buffered() const { return buffer_.size(); }
@@ -34,9 +34,9 @@ class InboundScanner {
   static constexpr std::int64_t kStallMs = 100;
 
  private:
-  void Scan(bool give_up_incomplete);
+  void Scan(bool giveUpIncomplete);
   std::vector<std::uint8_t> buffer_;
-  std::int64_t waiting_since_ms_ = 0;
+  std::int64_t waitingSinceMs_ = 0;
   InboundCounters counters_;
 };
 

@@ -8,25 +8,25 @@ namespace rod::sim {
 
 Instrument::Instrument(InstrumentConfig config, std::unique_ptr<RecordSource> source)
     : config_(config), source_(std::move(source)), random_(config.seed) {
-  config_.status_period_ms = std::max<std::int64_t>(config_.status_period_ms, 1);
-  config_.resend_timeout_ms = std::max<std::int64_t>(config_.resend_timeout_ms, 1);
-  config_.memory_capacity = std::max<std::size_t>(config_.memory_capacity, 1);
+  config_.statusPeriodMs = std::max<std::int64_t>(config_.statusPeriodMs, 1);
+  config_.resendTimeoutMs = std::max<std::int64_t>(config_.resendTimeoutMs, 1);
+  config_.memoryCapacity = std::max<std::size_t>(config_.memoryCapacity, 1);
   // Words and tags start at a seeded place, so that nothing comes to rely on a fixed sequence.
   // A word is never 0: that is what the application acknowledges before it has taken anything.
-  next_word_ = static_cast<std::uint16_t>(random_.Between(1, 0xFFFF));
-  next_tag_ = static_cast<std::uint32_t>(random_.Between(0, 0xFFFFFF));
-  inbound_.on_ack = [this](std::uint16_t word) { OnAck(word); };
-  inbound_.on_command = [this](std::span<const std::uint8_t> frame) { OnCommand(frame); };
+  nextWord_ = static_cast<std::uint16_t>(random_.Between(1, 0xFFFF));
+  nextTag_ = static_cast<std::uint32_t>(random_.Between(0, 0xFFFFFF));
+  inbound_.onAck = [this](std::uint16_t word) { OnAck(word); };
+  inbound_.onCommand = [this](std::span<const std::uint8_t> frame) { OnCommand(frame); };
 }
 
 void Instrument::OnConnected() {
   connected_ = true;
-  wants_disconnect_ = false;
-  connected_at_ms_ = now_;
-  next_status_ms_ = now_;
-  last_due_ms_ = now_;
-  sent_since_connect_ = false;
-  ack_since_send_ = false;
+  wantsDisconnect_ = false;
+  connectedAtMs_ = now_;
+  nextStatusMs_ = now_;
+  lastDueMs_ = now_;
+  sentSinceConnect_ = false;
+  ackSinceSend_ = false;
   sendings_ = 0;
   inbound_.Clear();
   outgoing_.clear();
@@ -34,7 +34,7 @@ void Instrument::OnConnected() {
 
 void Instrument::OnDisconnected() {
   connected_ = false;
-  wants_disconnect_ = false;
+  wantsDisconnect_ = false;
   inbound_.Clear();
   outgoing_.clear();
 }
@@ -49,21 +49,21 @@ void Instrument::AdvanceTo(std::int64_t ms) {
   // Step from event to event (StatusFrame due, drop due), so each frame shows the instrument
   // as it was at its own time, however far the caller jumps.
   while (true) {
-    const bool live = connected_ && !wants_disconnect_;
-    const bool dropping = live && config_.faults.drop_every_ms > 0;
-    const std::int64_t drop_at = connected_at_ms_ + config_.faults.drop_every_ms;
+    const bool live = connected_ && !wantsDisconnect_;
+    const bool dropping = live && config_.faults.dropEveryMs > 0;
+    const std::int64_t dropAt = connectedAtMs_ + config_.faults.dropEveryMs;
     std::int64_t next = ms;
-    if (live) next = std::min(next, next_status_ms_);
-    if (dropping) next = std::min(next, drop_at);
+    if (live) next = std::min(next, nextStatusMs_);
+    if (dropping) next = std::min(next, dropAt);
     next = std::max(next, now_);
     RunSourceTo(next);
     now_ = next;
     bool acted = true;
-    if (dropping && now_ >= drop_at) {
+    if (dropping && now_ >= dropAt) {
       Drop();
-    } else if (live && now_ >= next_status_ms_) {
+    } else if (live && now_ >= nextStatusMs_) {
       SendStatus();
-      next_status_ms_ += config_.status_period_ms;
+      nextStatusMs_ += config_.statusPeriodMs;
     } else {
       acted = false;
     }
@@ -75,7 +75,7 @@ void Instrument::AdvanceTo(std::int64_t ms) {
 
 std::vector<std::vector<std::uint8_t>> Instrument::TakeWrites() {
   std::vector<std::vector<std::uint8_t>> writes;
-  while (!outgoing_.empty() && outgoing_.front().due_ms <= now_) {
+  while (!outgoing_.empty() && outgoing_.front().dueMs <= now_) {
     writes.push_back(std::move(outgoing_.front().bytes));
     outgoing_.pop_front();
   }
@@ -95,14 +95,14 @@ void Instrument::RunSourceTo(std::int64_t ms) {
 }
 
 void Instrument::Store(const Record& record) {
-  if (memory_.size() >= config_.memory_capacity) {
-    memory_overflowed_ = true;
-    ++counters_.records_lost;
-    if (lost_observer_) lost_observer_(counters_.records_lost, record);
+  if (memory_.size() >= config_.memoryCapacity) {
+    memoryOverflowed_ = true;
+    ++counters_.recordsLost;
+    if (lostObserver_) lostObserver_(counters_.recordsLost, record);
     return;
   }
   memory_.push_back(record);
-  ++counters_.records_stored;
+  ++counters_.recordsStored;
   ++sequence_;
   if (observer_) observer_(sequence_, record);
 }
@@ -110,45 +110,45 @@ void Instrument::Store(const Record& record) {
 void Instrument::SendStatus() {
   StatusContent content;
   const std::uint64_t units = static_cast<std::uint64_t>(now_) * kUnitsPerMs;
-  content.clock_ticks = config_.clock_start_ticks + (units >> kClockShift);
-  content.operating_hours =
-      config_.operating_hours_start + static_cast<std::uint32_t>(units >> kOperatingHoursShift);
-  content.memory_over_half = memory_.size() > config_.memory_capacity / 2;
-  content.memory_overflowed = memory_overflowed_;
+  content.clockTicks = config_.clockStartTicks + (units >> kClockShift);
+  content.operatingHours =
+      config_.operatingHoursStart + static_cast<std::uint32_t>(units >> kOperatingHoursShift);
+  content.memoryOverHalf = memory_.size() > config_.memoryCapacity / 2;
+  content.memoryOverflowed = memoryOverflowed_;
   content.live = source_ ? source_->Live() : LiveValues{};
-  content.stored_records = static_cast<std::uint32_t>(memory_.size());
+  content.storedRecords = static_cast<std::uint32_t>(memory_.size());
   const StatusFrame frame = BuildStatusFrame(content);
   Emit(frame);
-  ++counters_.status_frames_sent;
+  ++counters_.statusFramesSent;
   if (source_) source_->OnStatusSent(memory_.size());
 }
 
 void Instrument::SendData() {
-  if (!connected_ || wants_disconnect_) return;
-  if (!in_flight_) {
+  if (!connected_ || wantsDisconnect_) return;
+  if (!inFlight_) {
     if (memory_.empty()) return;
-    frame_records_ = std::min(memory_.size(), kRecordsPerDataFrame);
-    const std::vector<Record> records(
-        memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(frame_records_));
-    frame_word_ = next_word_;
-    next_word_ = static_cast<std::uint16_t>(next_word_ == 0xFFFF ? 1 : next_word_ + 1);
-    frame_ = BuildDataFrame(records, next_tag_, frame_word_);
-    in_flight_ = true;
+    frameRecords_ = std::min(memory_.size(), kRecordsPerDataFrame);
+    const std::vector<Record> records(memory_.begin(),
+                                      memory_.begin() + static_cast<std::ptrdiff_t>(frameRecords_));
+    frameWord_ = nextWord_;
+    nextWord_ = static_cast<std::uint16_t>(nextWord_ == 0xFFFF ? 1 : nextWord_ + 1);
+    frame_ = BuildDataFrame(records, nextTag_, frameWord_);
+    inFlight_ = true;
     sendings_ = 0;
   } else {
-    const std::int64_t since = now_ - last_send_ms_;
-    const bool answered = ack_since_send_ && (sendings_ < 2 || since >= config_.retry_gap_ms);
-    const bool due = !sent_since_connect_ || answered || since >= config_.resend_timeout_ms;
+    const std::int64_t since = now_ - lastSendMs_;
+    const bool answered = ackSinceSend_ && (sendings_ < 2 || since >= config_.retryGapMs);
+    const bool due = !sentSinceConnect_ || answered || since >= config_.resendTimeoutMs;
     if (!due) return;
-    SetTransmitTag(frame_, next_tag_);
+    SetTransmitTag(frame_, nextTag_);
   }
-  next_tag_ = (next_tag_ + 1) & 0xFFFFFF;
+  nextTag_ = (nextTag_ + 1) & 0xFFFFFF;
   Emit(frame_);
-  ++counters_.data_frames_sent;
-  sent_since_connect_ = true;
-  ack_since_send_ = false;
+  ++counters_.dataFramesSent;
+  sentSinceConnect_ = true;
+  ackSinceSend_ = false;
   ++sendings_;
-  last_send_ms_ = now_;
+  lastSendMs_ = now_;
 }
 
 void Instrument::Drop() {
@@ -159,22 +159,22 @@ void Instrument::Drop() {
   Queue(
       std::vector<std::uint8_t>(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(length)),
       now_);
-  wants_disconnect_ = true;
+  wantsDisconnect_ = true;
   ++counters_.drops;
   Say("dropping the connection");
 }
 
 void Instrument::OnAck(std::uint16_t word) {
-  if (in_flight_ && sent_since_connect_ && word == frame_word_) {
-    memory_.erase(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(frame_records_));
-    counters_.records_released += frame_records_;
-    ++counters_.data_frames_released;
-    in_flight_ = false;
-    frame_records_ = 0;
+  if (inFlight_ && sentSinceConnect_ && word == frameWord_) {
+    memory_.erase(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(frameRecords_));
+    counters_.recordsReleased += frameRecords_;
+    ++counters_.dataFramesReleased;
+    inFlight_ = false;
+    frameRecords_ = 0;
     return;
   }
-  ++counters_.other_acks;
-  ack_since_send_ = true;
+  ++counters_.otherAcks;
+  ackSinceSend_ = true;
 }
 
 void Instrument::OnCommand(std::span<const std::uint8_t> frame) {
@@ -198,12 +198,12 @@ void Instrument::Emit(std::span<const std::uint8_t> frame) {
       byte = random_.OneIn(6) ? kLookalikes[random_.Between(0, 2)] : random_.Byte();
     }
     Queue(std::move(garbage), now_);
-    ++counters_.garbage_runs;
+    ++counters_.garbageRuns;
   }
   std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-  if (faults.sums && random_.OneIn(faults.corrupt_one_in)) {
+  if (faults.sums && random_.OneIn(faults.corruptOneIn)) {
     Corrupt(bytes);
-    ++counters_.frames_corrupted;
+    ++counters_.framesCorrupted;
   }
   if (faults.split && random_.OneIn(kSplitOneIn)) {
     const auto pieces = static_cast<std::size_t>(random_.Between(2, 4));
@@ -225,27 +225,27 @@ void Instrument::Emit(std::span<const std::uint8_t> frame) {
       // The rest follows a little later, so the pieces reach the reader in separate reads.
       due += random_.Between(0, 12);
     }
-    ++counters_.frames_split;
+    ++counters_.framesSplit;
     return;
   }
   Queue(std::move(bytes), now_);
 }
 
-void Instrument::Queue(std::vector<std::uint8_t> bytes, std::int64_t due_ms) {
-  last_due_ms_ = std::max(last_due_ms_, due_ms);
-  outgoing_.push_back(Chunk{last_due_ms_, std::move(bytes)});
+void Instrument::Queue(std::vector<std::uint8_t> bytes, std::int64_t dueMs) {
+  lastDueMs_ = std::max(lastDueMs_, dueMs);
+  outgoing_.push_back(Chunk{lastDueMs_, std::move(bytes)});
 }
 
 void Instrument::Corrupt(std::vector<std::uint8_t>& frame) {
-  const std::size_t sums_at = frame.size() - 10;
+  const std::size_t sumsAt = frame.size() - 10;
   switch (random_.Between(0, 2)) {
     case 0: {  // one sum bit wrong
-      const auto at = sums_at + static_cast<std::size_t>(random_.Between(0, 9));
+      const auto at = sumsAt + static_cast<std::size_t>(random_.Between(0, 9));
       frame[at] ^= static_cast<std::uint8_t>(1u << random_.Between(0, 7));
       break;
     }
     case 1: {  // one sum stored high byte first
-      const auto at = sums_at + 2 * static_cast<std::size_t>(random_.Between(0, 4));
+      const auto at = sumsAt + 2 * static_cast<std::size_t>(random_.Between(0, 4));
       if (frame[at] != frame[at + 1]) {
         std::swap(frame[at], frame[at + 1]);
       } else {
@@ -255,7 +255,7 @@ void Instrument::Corrupt(std::vector<std::uint8_t>& frame) {
     }
     default: {  // a byte of the content changed on the way, sums left as they were
       const auto at =
-          static_cast<std::size_t>(random_.Between(2, static_cast<std::int64_t>(sums_at) - 1));
+          static_cast<std::size_t>(random_.Between(2, static_cast<std::int64_t>(sumsAt) - 1));
       frame[at] = static_cast<std::uint8_t>(frame[at] + random_.Between(1, 255));
       break;
     }

@@ -30,29 +30,29 @@
 namespace rod::sim {
 
 struct InstrumentConfig {
-  std::int64_t status_period_ms = 200;
+  std::int64_t statusPeriodMs = 200;
   std::uint64_t seed = 1;
   Faults faults;
-  std::size_t memory_capacity = 270336;  // records; when full, new records are lost
-  std::int64_t resend_timeout_ms = 500;  // resend when no AckFrame at all has come back
+  std::size_t memoryCapacity = 270336;  // records; when full, new records are lost
+  std::int64_t resendTimeoutMs = 500;   // resend when no AckFrame at all has come back
   // After the second sending of a frame, answers that do not release it (the application is
   // not taking data) bring resends no closer together than this, not a resend per answer.
-  std::int64_t retry_gap_ms = 50;
-  std::uint64_t clock_start_ticks = 0x100000;  // device clock at instrument time 0 (about 1.9 h)
-  std::uint32_t operating_hours_start = 1000;  // counts of 53.6870912 s (about 14.9 h)
+  std::int64_t retryGapMs = 50;
+  std::uint64_t clockStartTicks = 0x100000;  // device clock at instrument time 0 (about 1.9 h)
+  std::uint32_t operatingHoursStart = 1000;  // counts of 53.6870912 s (about 14.9 h)
 };
 
 struct InstrumentCounters {
-  std::uint64_t status_frames_sent = 0;
-  std::uint64_t data_frames_sent = 0;      // every transmission, first or repeated
-  std::uint64_t data_frames_released = 0;  // acknowledged with their own word
-  std::uint64_t records_stored = 0;
-  std::uint64_t records_released = 0;
-  std::uint64_t records_lost = 0;  // memory full
-  std::uint64_t other_acks = 0;    // AckFrames whose word released nothing
-  std::uint64_t frames_split = 0;
-  std::uint64_t garbage_runs = 0;
-  std::uint64_t frames_corrupted = 0;
+  std::uint64_t statusFramesSent = 0;
+  std::uint64_t dataFramesSent = 0;      // every transmission, first or repeated
+  std::uint64_t dataFramesReleased = 0;  // acknowledged with their own word
+  std::uint64_t recordsStored = 0;
+  std::uint64_t recordsReleased = 0;
+  std::uint64_t recordsLost = 0;  // memory full
+  std::uint64_t otherAcks = 0;    // AckFrames whose word released nothing
+  std::uint64_t framesSplit = 0;
+  std::uint64_t garbageRuns = 0;
+  std::uint64_t framesCorrupted = 0;
   std::uint64_t drops = 0;
 };
 
@@ -71,7 +71,7 @@ class Instrument {
   bool Connected() const { return connected_; }
   // True once the drop fault has struck: write what TakeWrites gives, then close the socket
   // and call OnDisconnected.
-  bool WantsDisconnect() const { return wants_disconnect_; }
+  bool WantsDisconnect() const { return wantsDisconnect_; }
 
   // Bytes from the application, in any pieces. Frames are handled as soon as complete.
   void Receive(std::span<const std::uint8_t> bytes);
@@ -87,12 +87,12 @@ class Instrument {
   // Called for every record that enters the memory, with its sequence number from 1.
   void SetRecordObserver(RecordObserver observer) { observer_ = std::move(observer); }
   // Called for every record lost because the memory was full, with the count lost so far.
-  void SetLostObserver(RecordObserver observer) { lost_observer_ = std::move(observer); }
+  void SetLostObserver(RecordObserver observer) { lostObserver_ = std::move(observer); }
   void SetLog(Log log) { log_ = std::move(log); }
 
   std::size_t StoredRecords() const { return memory_.size(); }
   // The acknowledgement word of the DataFrame in flight; 0 when none is.
-  std::uint16_t PendingAckWord() const { return in_flight_ ? frame_word_ : 0; }
+  std::uint16_t PendingAckWord() const { return inFlight_ ? frameWord_ : 0; }
   // Every valid CommandFrame received, in order.
   const std::vector<CommandFrame>& Commands() const { return commands_; }
   const InstrumentCounters& Counters() const { return counters_; }
@@ -107,14 +107,14 @@ class Instrument {
   void OnAck(std::uint16_t word);
   void OnCommand(std::span<const std::uint8_t> frame);
   void Emit(std::span<const std::uint8_t> frame);
-  void Queue(std::vector<std::uint8_t> bytes, std::int64_t due_ms);
+  void Queue(std::vector<std::uint8_t> bytes, std::int64_t dueMs);
   void Corrupt(std::vector<std::uint8_t>& frame);
   void Say(const std::string& text) const {
     if (log_) log_(text);
   }
 
   struct Chunk {
-    std::int64_t due_ms;
+    std::int64_t dueMs;
     std::vector<std::uint8_t> bytes;
   };
 
@@ -123,32 +123,32 @@ class Instrument {
   Random random_;
   InboundScanner inbound_;
   RecordObserver observer_;
-  RecordObserver lost_observer_;
+  RecordObserver lostObserver_;
   Log log_;
 
   std::int64_t now_ = 0;
   bool connected_ = false;
-  bool wants_disconnect_ = false;
-  std::int64_t connected_at_ms_ = 0;
-  std::int64_t next_status_ms_ = 0;
+  bool wantsDisconnect_ = false;
+  std::int64_t connectedAtMs_ = 0;
+  std::int64_t nextStatusMs_ = 0;
   std::deque<Chunk> outgoing_;
-  std::int64_t last_due_ms_ = 0;
+  std::int64_t lastDueMs_ = 0;
 
   std::deque<Record> memory_;
   std::vector<Record> taken_;
-  bool memory_overflowed_ = false;
+  bool memoryOverflowed_ = false;
   std::uint64_t sequence_ = 0;
 
-  bool in_flight_ = false;
+  bool inFlight_ = false;
   DataFrame frame_{};
-  std::size_t frame_records_ = 0;
-  std::uint16_t frame_word_ = 0;
-  std::uint16_t next_word_ = 1;
-  std::uint32_t next_tag_ = 0;
-  bool sent_since_connect_ = false;
-  bool ack_since_send_ = false;
+  std::size_t frameRecords_ = 0;
+  std::uint16_t frameWord_ = 0;
+  std::uint16_t nextWord_ = 1;
+  std::uint32_t nextTag_ = 0;
+  bool sentSinceConnect_ = false;
+  bool ackSinceSend_ = false;
   int sendings_ = 0;  // of the frame in flight, in this connection
-  std::int64_t last_send_ms_ = 0;
+  std::int64_t lastSendMs_ = 0;
 
   std::vector<CommandFrame> commands_;
   InstrumentCounters counters_;

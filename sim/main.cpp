@@ -30,7 +30,7 @@ std::unique_ptr<rod::sim::RecordSource> MakeSource(const rod::sim::SimOptions& o
   using rod::sim::ObjectKind;
   if (options.object == ObjectKind::kRecorder) {
     rod::sim::RecorderConfig recorder;
-    recorder.records_per_second = options.records_per_second;
+    recorder.recordsPerSecond = options.recordsPerSecond;
     return std::make_unique<rod::sim::Recorder>(recorder);
   }
   std::unique_ptr<rod::sim::Object> object;
@@ -47,10 +47,10 @@ std::unique_ptr<rod::sim::RecordSource> MakeSource(const rod::sim::SimOptions& o
   }
   rod::sim::RunnerConfig runner;
   runner.speed = options.speed;
-  runner.change_volts = options.change_mv / 1000;
+  runner.changeVolts = options.changeMv / 1000;
   runner.errors = rod::sim::DefaultErrors(options.errors);
   runner.log = [](const std::string& text) { std::cerr << "rod-sim: " << text << "\n"; };
-  runner.max_ticks_per_call = kMaxTicksPerCall;
+  runner.maxTicksPerCall = kMaxTicksPerCall;
   return std::make_unique<rod::sim::ProgramRunner>(runner, std::move(object));
 }
 
@@ -69,36 +69,36 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  asio::error_code address_error;
-  const asio::ip::address address = asio::ip::make_address(options.bind, address_error);
-  if (address_error) {
+  asio::error_code addressError;
+  const asio::ip::address address = asio::ip::make_address(options.bind, addressError);
+  if (addressError) {
     std::cerr << "rod-sim: bad bind address '" << options.bind << "'\n" << rod::sim::Usage();
     return 2;
   }
 
-  std::ofstream truth_file;
-  if (!options.truth_path.empty()) {
-    truth_file.open(options.truth_path, std::ios::out | std::ios::trunc);
-    if (!truth_file) {
-      std::cerr << "rod-sim: cannot write the truth file '" << options.truth_path << "'\n";
+  std::ofstream truthFile;
+  if (!options.truthPath.empty()) {
+    truthFile.open(options.truthPath, std::ios::out | std::ios::trunc);
+    if (!truthFile) {
+      std::cerr << "rod-sim: cannot write the truth file '" << options.truthPath << "'\n";
       return 1;
     }
-    truth_file << rod::sim::TruthHeader() << '\n';
+    truthFile << rod::sim::TruthHeader() << '\n';
   }
 
   rod::sim::InstrumentConfig config;
-  config.status_period_ms = options.status_period_ms;
+  config.statusPeriodMs = options.statusPeriodMs;
   config.seed = options.seed;
   config.faults = options.faults;
   Instrument instrument(config, MakeSource(options));
-  if (truth_file.is_open()) {
-    instrument.SetRecordObserver([&truth_file](std::uint64_t sequence, const rod::sim::Record& r) {
-      truth_file << rod::sim::TruthLine(sequence, r) << '\n';
+  if (truthFile.is_open()) {
+    instrument.SetRecordObserver([&truthFile](std::uint64_t sequence, const rod::sim::Record& r) {
+      truthFile << rod::sim::TruthLine(sequence, r) << '\n';
     });
     // Records the full memory could not take never reach the application; they are written
     // as comments, so the file still shows every record the instrument produced.
-    instrument.SetLostObserver([&truth_file](std::uint64_t, const rod::sim::Record& r) {
-      truth_file << "# lost " << rod::sim::TruthLine(0, r) << '\n';
+    instrument.SetLostObserver([&truthFile](std::uint64_t, const rod::sim::Record& r) {
+      truthFile << "# lost " << rod::sim::TruthLine(0, r) << '\n';
     });
   }
   instrument.SetLog([](const std::string& text) { std::cerr << "rod-sim: " << text << "\n"; });
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   std::optional<rod::sim::Server> server;
   try {
     server.emplace(io, tcp::endpoint(address, options.port), instrument,
-                   truth_file.is_open() ? &truth_file : nullptr);
+                   truthFile.is_open() ? &truthFile : nullptr);
   } catch (const std::system_error& error) {
     std::cerr << "rod-sim: cannot listen on " << options.bind << ":" << options.port << ": "
               << error.what() << "\n";
@@ -124,13 +124,13 @@ int main(int argc, char** argv) {
   std::cerr << "rod-sim: listening on " << server->Endpoint() << "\n";
   server->Start();
   io.run();
-  if (truth_file.is_open()) truth_file.flush();
+  if (truthFile.is_open()) truthFile.flush();
   // What the link went through, for soak runs and anyone reading the log.
   const rod::sim::InstrumentCounters& c = instrument.Counters();
-  std::cerr << "rod-sim: records stored " << c.records_stored << ", released " << c.records_released
-            << ", lost " << c.records_lost << "; data frames sent " << c.data_frames_sent
-            << ", released " << c.data_frames_released << "; faults: frames split "
-            << c.frames_split << ", garbage runs " << c.garbage_runs << ", frames corrupted "
-            << c.frames_corrupted << ", connections dropped " << c.drops << "\n";
+  std::cerr << "rod-sim: records stored " << c.recordsStored << ", released " << c.recordsReleased
+            << ", lost " << c.recordsLost << "; data frames sent " << c.dataFramesSent
+            << ", released " << c.dataFramesReleased << "; faults: frames split " << c.framesSplit
+            << ", garbage runs " << c.garbageRuns << ", frames corrupted " << c.framesCorrupted
+            << ", connections dropped " << c.drops << "\n";
   return 0;
 }

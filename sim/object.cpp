@@ -19,39 +19,39 @@ constexpr double kAboveFullSlope = 10.0;
 
 }  // namespace
 
-double LiIonOpenCircuitVolts(double state_of_charge) {
-  if (state_of_charge <= 0) return kOcv[0] + kBelowEmptySlope * state_of_charge;
-  if (state_of_charge >= 1) return kOcv[kOcvSteps] + kAboveFullSlope * (state_of_charge - 1);
-  const double at = state_of_charge * kOcvSteps;
+double LiIonOpenCircuitVolts(double stateOfCharge) {
+  if (stateOfCharge <= 0) return kOcv[0] + kBelowEmptySlope * stateOfCharge;
+  if (stateOfCharge >= 1) return kOcv[kOcvSteps] + kAboveFullSlope * (stateOfCharge - 1);
+  const double at = stateOfCharge * kOcvSteps;
   const int low = std::min(static_cast<int>(at), kOcvSteps - 1);
   const double fraction = at - low;
   return kOcv[low] + (kOcv[low + 1] - kOcv[low]) * fraction;
 }
 
-LiIonCell::LiIonCell(LiIonConfig config) : config_(config), soc_(config.state_of_charge) {}
+LiIonCell::LiIonCell(LiIonConfig config) : config_(config), soc_(config.stateOfCharge) {}
 
 double LiIonCell::Emf() const {
-  return LiIonOpenCircuitVolts(soc_) + rc_volts_;
+  return LiIonOpenCircuitVolts(soc_) + rcVolts_;
 }
 
 void LiIonCell::Advance(double amperes, double seconds) {
-  soc_ += amperes * seconds / (3.6 * config_.capacity_mah);
+  soc_ += amperes * seconds / (3.6 * config_.capacityMah);
   // The RC pair relaxes toward I x R1 with its time constant; exact for a current held over
   // the step.
-  if (seconds != decay_seconds_) {
-    decay_seconds_ = seconds;
-    decay_ = -std::expm1(-seconds / (config_.rc_ohms * config_.rc_farads));
+  if (seconds != decaySeconds_) {
+    decaySeconds_ = seconds;
+    decay_ = -std::expm1(-seconds / (config_.rcOhms * config_.rcFarads));
   }
-  rc_volts_ += (amperes * config_.rc_ohms - rc_volts_) * decay_;
+  rcVolts_ += (amperes * config_.rcOhms - rcVolts_) * decay_;
 }
 
 void Supercapacitor::Advance(double amperes, double seconds) {
   // C dV/dt = I - V / R_leak, solved exactly for a current held over the step.
-  if (seconds != decay_seconds_) {
-    decay_seconds_ = seconds;
-    decay_ = -std::expm1(-seconds / (config_.leakage_ohms * config_.farads));
+  if (seconds != decaySeconds_) {
+    decaySeconds_ = seconds;
+    decay_ = -std::expm1(-seconds / (config_.leakageOhms * config_.farads));
   }
-  volts_ += (amperes * config_.leakage_ohms - volts_) * decay_;
+  volts_ += (amperes * config_.leakageOhms - volts_) * decay_;
 }
 
 }  // namespace rod::sim

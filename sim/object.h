@@ -21,18 +21,18 @@ class Object {
 // A lithium-ion cell: open-circuit voltage against state of charge (3.0 V empty, 4.2 V full),
 // a series resistance and one RC pair for the polarisation.
 struct LiIonConfig {
-  double capacity_mah = 2000;
-  double state_of_charge = 0.5;  // 0 = empty, 1 = full
-  double series_ohms = 0.05;
-  double rc_ohms = 0.03;
-  double rc_farads = 1000;  // 30 s time constant
+  double capacityMah = 2000;
+  double stateOfCharge = 0.5;  // 0 = empty, 1 = full
+  double seriesOhms = 0.05;
+  double rcOhms = 0.03;
+  double rcFarads = 1000;  // 30 s time constant
 };
 
 // A supercapacitor: capacitance behind its ESR, with a leakage resistance across it.
 struct SupercapConfig {
   double farads = 10;
-  double esr_ohms = 0.05;
-  double leakage_ohms = 50000;
+  double esrOhms = 0.05;
+  double leakageOhms = 50000;
   double volts = 0;  // initial voltage on the capacitance
 };
 
@@ -42,21 +42,21 @@ struct ResistorConfig {
 
 // Open-circuit voltage of the Li-ion model at a state of charge; beyond 0 and 1 it goes on
 // steeply (an over-discharged or over-charged cell).
-double LiIonOpenCircuitVolts(double state_of_charge);
+double LiIonOpenCircuitVolts(double stateOfCharge);
 
 class LiIonCell : public Object {
  public:
   explicit LiIonCell(LiIonConfig config);
   double Emf() const override;
-  double Resistance() const override { return config_.series_ohms; }
+  double Resistance() const override { return config_.seriesOhms; }
   void Advance(double amperes, double seconds) override;
   double StateOfCharge() const { return soc_; }
 
  private:
   LiIonConfig config_;
   double soc_;
-  double rc_volts_ = 0;
-  double decay_seconds_ = 0;  // the time step the decay below is for
+  double rcVolts_ = 0;
+  double decaySeconds_ = 0;  // the time step the decay below is for
   double decay_ = 0;
 };
 
@@ -64,13 +64,13 @@ class Supercapacitor : public Object {
  public:
   explicit Supercapacitor(SupercapConfig config) : config_(config), volts_(config.volts) {}
   double Emf() const override { return volts_; }
-  double Resistance() const override { return config_.esr_ohms; }
+  double Resistance() const override { return config_.esrOhms; }
   void Advance(double amperes, double seconds) override;
 
  private:
   SupercapConfig config_;
   double volts_;
-  double decay_seconds_ = 0;
+  double decaySeconds_ = 0;
   double decay_ = 0;
 };
 

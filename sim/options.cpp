@@ -43,7 +43,7 @@ const std::map<std::string_view, std::set<ObjectKind>>& ObjectOptions() {
 struct RealOption {
   double low;
   double high;
-  const char* range_text;
+  const char* rangeText;
 };
 
 const std::map<std::string_view, RealOption>& RealOptions() {
@@ -63,15 +63,15 @@ const std::map<std::string_view, RealOption>& RealOptions() {
 
 void SetReal(SimOptions& options, std::string_view name, double value) {
   if (name == "--speed") options.speed = value;
-  if (name == "--change-mv") options.change_mv = value;
-  if (name == "--capacity-mah") options.liion.capacity_mah = value;
-  if (name == "--soc") options.liion.state_of_charge = value;
+  if (name == "--change-mv") options.changeMv = value;
+  if (name == "--capacity-mah") options.liion.capacityMah = value;
+  if (name == "--soc") options.liion.stateOfCharge = value;
   if (name == "--esr") {
-    options.liion.series_ohms = value;
-    options.supercap.esr_ohms = value;
+    options.liion.seriesOhms = value;
+    options.supercap.esrOhms = value;
   }
   if (name == "--capacitance") options.supercap.farads = value;
-  if (name == "--leakage-ohm") options.supercap.leakage_ohms = value;
+  if (name == "--leakage-ohm") options.supercap.leakageOhms = value;
   if (name == "--volts") options.supercap.volts = value;
   if (name == "--resistance") options.resistor.ohms = value;
 }
@@ -134,8 +134,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     result.error = std::move(text);
     return result;
   };
-  bool object_given = false;
-  std::vector<std::string_view> object_options;  // given, in order
+  bool objectGiven = false;
+  std::vector<std::string_view> objectOptions;  // given, in order
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string_view> value;
@@ -159,13 +159,13 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       value = args[++i];
     }
     const std::string text(*value);
-    if (ObjectOptions().contains(name)) object_options.push_back(name);
+    if (ObjectOptions().contains(name)) objectOptions.push_back(name);
     if (real) {
       const RealOption& limits = RealOptions().at(name);
       const auto number = Real(text, limits.low, limits.high);
       if (!number) {
         return fail("bad value '" + text + "' for " + std::string(name) + ": give " +
-                    limits.range_text);
+                    limits.rangeText);
       }
       SetReal(options, name, *number);
     } else if (name == "--object") {
@@ -173,7 +173,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       if (!kind)
         return fail("unknown object '" + text + "': use liion, supercap, resistor, recorder");
       options.object = *kind;
-      object_given = true;
+      objectGiven = true;
     } else if (name == "--bind") {
       if (text.empty()) return fail("option --bind needs an address");
       options.bind = text;
@@ -184,11 +184,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--status-period") {
       const auto period = Whole(text, 10, 60000);
       if (!period) return fail("bad status period '" + text + "': give 10..60000 ms");
-      options.status_period_ms = *period;
+      options.statusPeriodMs = *period;
     } else if (name == "--records-per-second") {
       const auto rate = Whole(text, 0, 1000);
       if (!rate) return fail("bad records per second '" + text + "': give 0..1000");
-      options.records_per_second = *rate;
+      options.recordsPerSecond = *rate;
     } else if (name == "--faults") {
       std::string error;
       const std::optional<Faults> faults = ParseFaults(text, error);
@@ -200,7 +200,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.errors = *scale;
     } else if (name == "--truth") {
       if (text.empty()) return fail("option --truth needs a file name");
-      options.truth_path = text;
+      options.truthPath = text;
     } else {
       const auto seed = Whole(text, 0, INT64_MAX);
       if (!seed) return fail("bad seed '" + text + "': give a whole number 0 or above");
@@ -208,12 +208,12 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
   }
   // The demo recorder's rate alone asks for the demo recorder.
-  if (!object_given) {
-    for (std::string_view name : object_options) {
+  if (!objectGiven) {
+    for (std::string_view name : objectOptions) {
       if (name == "--records-per-second") options.object = ObjectKind::kRecorder;
     }
   }
-  for (std::string_view name : object_options) {
+  for (std::string_view name : objectOptions) {
     if (!ObjectOptions().at(name).contains(options.object)) {
       return fail("option " + std::string(name) + " does not apply to --object " +
                   std::string(ObjectName(options.object)));

@@ -22,17 +22,17 @@ enum class ObjectKind : std::uint8_t {
 struct SimOptions {
   std::string bind = "127.0.0.1";
   std::uint16_t port = 5003;
-  std::int64_t status_period_ms = 200;
+  std::int64_t statusPeriodMs = 200;
   ObjectKind object = ObjectKind::kLiIon;
   double speed = 1;
-  double change_mv = 1;  // "По изм.": a record when U has moved this many mV
-  double errors = 1;     // the built-in sensor and setter errors times this; 0: none
+  double changeMv = 1;  // "По изм.": a record when U has moved this many mV
+  double errors = 1;    // the built-in sensor and setter errors times this; 0: none
   LiIonConfig liion;
   SupercapConfig supercap;
   ResistorConfig resistor;
-  std::int64_t records_per_second = 10;  // the demo recorder's
+  std::int64_t recordsPerSecond = 10;  // the demo recorder's
   Faults faults;
-  std::string truth_path;  // empty: no truth file
+  std::string truthPath;  // empty: no truth file
   std::uint64_t seed = 1;
   bool help = false;
 };

@@ -29,19 +29,19 @@ int CountInRange(double amperes, int range) {
 ProgramRunner::ProgramRunner(RunnerConfig config, std::unique_ptr<Object> object)
     : config_(config), object_(std::move(object)), accuracy_(config.errors) {
   config_.speed = std::clamp(config_.speed, 0.0, kMaxSpeed);
-  schedule_ = RawSchedule(kRawOnChange, config_.change_volts);
+  schedule_ = RawSchedule(kRawOnChange, config_.changeVolts);
   volts_ = object_->Emf();
-  read_volts_ = ReadVolts(volts_);
+  readVolts_ = ReadVolts(volts_);
 }
 
 void ProgramRunner::AdvanceTo(std::int64_t ms, std::vector<Record>& taken) {
-  last_ms_ = std::max(last_ms_, ms);
+  lastMs_ = std::max(lastMs_, ms);
   if (phase_ == RunPhase::kRunning) {
-    const double elapsed = static_cast<double>(last_ms_ - start_ms_) * config_.speed *
+    const double elapsed = static_cast<double>(lastMs_ - startMs_) * config_.speed *
                            static_cast<double>(kUnitsPerMs) / static_cast<double>(1 << kClockShift);
     const auto target = static_cast<std::uint64_t>(std::floor(elapsed));
-    std::uint64_t budget = config_.max_ticks_per_call > 0 ? config_.max_ticks_per_call : UINT64_MAX;
-    while (phase_ == RunPhase::kRunning && sim_ticks_ < target && budget > 0) {
+    std::uint64_t budget = config_.maxTicksPerCall > 0 ? config_.maxTicksPerCall : UINT64_MAX;
+    while (phase_ == RunPhase::kRunning && simTicks_ < target && budget > 0) {
       Tick();
       --budget;
     }
@@ -53,14 +53,14 @@ void ProgramRunner::AdvanceTo(std::int64_t ms, std::vector<Record>& taken) {
 void ProgramRunner::OnCommand(std::span<const std::uint8_t> frame) {
   const std::optional<CommandFrameContent> command = DecodeCommandFrame(frame);
   if (!command) {
-    ++commands_ignored_;
+    ++commandsIgnored_;
     return;
   }
-  switch (command->run_command) {
+  switch (command->runCommand) {
     case kRunStart:
       // A running program is not replaced: it must be stopped first.
       if (phase_ == RunPhase::kRunning) {
-        ++commands_ignored_;
+        ++commandsIgnored_;
         return;
       }
       Start(*command);
@@ -69,33 +69,33 @@ void ProgramRunner::OnCommand(std::span<const std::uint8_t> frame) {
       Stop();
       return;
     case kRunNone:
-      if (command->cal_step == 0) return;  // the program alone: nothing to do until a start
-      if (phase_ == RunPhase::kRunning || command->cal_step < kFirstCalibrationStep ||
-          command->cal_step > kLastCalibrationStep) {
-        ++commands_ignored_;
+      if (command->calStep == 0) return;  // the program alone: nothing to do until a start
+      if (phase_ == RunPhase::kRunning || command->calStep < kFirstCalibrationStep ||
+          command->calStep > kLastCalibrationStep) {
+        ++commandsIgnored_;
         return;
       }
-      if (config_.log && (phase_ != RunPhase::kCalibrating || cal_step_ != command->cal_step)) {
+      if (config_.log && (phase_ != RunPhase::kCalibrating || calStep_ != command->calStep)) {
         // The technician's external meters: what they show at this step.
-        if (auto shown = accuracy_.ReferenceMeterText(command->cal_step))
-          config_.log("calibration step " + std::to_string(command->cal_step) +
+        if (auto shown = accuracy_.ReferenceMeterText(command->calStep))
+          config_.log("calibration step " + std::to_string(command->calStep) +
                       ": the reference meter shows " + *shown);
       }
       phase_ = RunPhase::kCalibrating;
-      cal_step_ = command->cal_step;
-      cal_value_ = command->cal_value;
-      accuracy_.OnCalibrationStep(cal_step_, cal_value_);
+      calStep_ = command->calStep;
+      calValue_ = command->calValue;
+      accuracy_.OnCalibrationStep(calStep_, calValue_);
       return;
     default:
-      ++commands_ignored_;
+      ++commandsIgnored_;
       return;
   }
 }
 
-void ProgramRunner::OnStatusSent(std::size_t stored_records) {
+void ProgramRunner::OnStatusSent(std::size_t storedRecords) {
   // "    END" stays until the application has been shown it with every record delivered, so
   // that even a test shorter than a status period shows it a mode other than idle.
-  if (phase_ == RunPhase::kEnded && stored_records == 0) phase_ = RunPhase::kIdle;
+  if (phase_ == RunPhase::kEnded && storedRecords == 0) phase_ = RunPhase::kIdle;
 }
 
 LiveValues ProgramRunner::Live() const {
@@ -116,49 +116,49 @@ LiveValues ProgramRunner::Live() const {
       // Idle to the application all along: it reads the supply or the current it is shown.
       live.mode = kModeIdle;
       live.calibration = kCalibrationAccepted;
-      volts = ReadVolts(accuracy_.CalibrationVolts(cal_step_, object_->Emf()));
-      if (const auto point = CalibrationCurrent(cal_step_)) {
+      volts = ReadVolts(accuracy_.CalibrationVolts(calStep_, object_->Emf()));
+      if (const auto point = CalibrationCurrent(calStep_)) {
         range = point->range;
-        amperes = accuracy_.Amperes(accuracy_.CalibrationAmperes(cal_step_), range);
+        amperes = accuracy_.Amperes(accuracy_.CalibrationAmperes(calStep_), range);
       }
       break;
     case RunPhase::kRunning:
       live.mode = ModeNow();
-      volts = read_volts_;
-      amperes = read_amperes_;
+      volts = readVolts_;
+      amperes = readAmperes_;
       break;
   }
   live.voltage = VoltageWord(volts);
-  live.voltage_step = VoltageStepWord(delta_volts_);
+  live.voltageStep = VoltageStepWord(deltaVolts_);
   live.current = StatusCurrentWord(amperes, range);
   return live;
 }
 
 std::uint8_t ProgramRunner::ModeNow() const {
-  if (in_pulse_) return flow_read_amperes_ >= 0 ? kModeEsrCharge : kModeEsrDischarge;
-  return StepModeCode(plan_, read_volts_, read_amperes_);
+  if (inPulse_) return flowReadAmperes_ >= 0 ? kModeEsrCharge : kModeEsrDischarge;
+  return StepModeCode(plan_, readVolts_, readAmperes_);
 }
 
 void ProgramRunner::Start(const CommandFrameContent& command) {
   for (std::size_t k = 0; k < kSlotCount; ++k)
     plans_[k] = PlanStep(command.steps[k]);
-  cycle_count_ = command.cycle_count;
-  minus_du_count_ = command.minus_du;
-  schedule_ = RawSchedule(command.raw_period, config_.change_volts);
-  program_runs_ = false;
+  cycleCount_ = command.cycleCount;
+  minusDuCount_ = command.minusDu;
+  schedule_ = RawSchedule(command.rawPeriod, config_.changeVolts);
+  programRuns_ = false;
   for (int k = kFirstProgramSlot; k < kFirstCompletionSlot; ++k)
-    program_runs_ = program_runs_ || plans_[k].mode != StepMode::kNone;
-  program_runs_ = program_runs_ && cycle_count_ > 0;
-  completion_cycle_ = program_runs_ ? std::min(cycle_count_ + 1, kMaxCycle) : 1;
+    programRuns_ = programRuns_ || plans_[k].mode != StepMode::kNone;
+  programRuns_ = programRuns_ && cycleCount_ > 0;
+  completionCycle_ = programRuns_ ? std::min(cycleCount_ + 1, kMaxCycle) : 1;
   if (phase_ == RunPhase::kCalibrating) {
     accuracy_.OnCalibrationStop(0);  // a test instead: the calibration is dropped
-    ++calibrations_abandoned_;
+    ++calibrationsAbandoned_;
   }
-  start_ms_ = last_ms_;
-  sim_ticks_ = 0;
+  startMs_ = lastMs_;
+  simTicks_ = 0;
   slot_ = -1;
   cycle_ = 0;
-  cal_step_ = 0;
+  calStep_ = 0;
   phase_ = RunPhase::kRunning;
   if (NextSlot()) {
     BeginStep();
@@ -169,22 +169,22 @@ void ProgramRunner::Start(const CommandFrameContent& command) {
 
 void ProgramRunner::Stop() {
   // The interrupted step's last sample is stored; there is no "    END" for a stopped test.
-  if (phase_ == RunPhase::kRunning && stored_at_ != ticks_) Store();
+  if (phase_ == RunPhase::kRunning && storedAt_ != ticks_) Store();
   if (phase_ == RunPhase::kCalibrating) {
-    const bool completed = accuracy_.OnCalibrationStop(cal_step_);
-    ++(completed ? calibrations_completed_ : calibrations_abandoned_);
+    const bool completed = accuracy_.OnCalibrationStop(calStep_);
+    ++(completed ? calibrationsCompleted_ : calibrationsAbandoned_);
     if (config_.log) {
       config_.log(completed ? "calibration completed: the readings and the setter are corrected"
-                            : "calibration stopped at step " + std::to_string(cal_step_) +
+                            : "calibration stopped at step " + std::to_string(calStep_) +
                                   ": nothing changed");
     }
   }
   phase_ = RunPhase::kIdle;
-  cal_step_ = 0;
-  amperes_ = read_amperes_ = 0;
-  in_pulse_ = false;
+  calStep_ = 0;
+  amperes_ = readAmperes_ = 0;
+  inPulse_ = false;
   volts_ = object_->Emf();
-  read_volts_ = ReadVolts(volts_);
+  readVolts_ = ReadVolts(volts_);
 }
 
 bool ProgramRunner::NextSlot() {
@@ -193,18 +193,18 @@ bool ProgramRunner::NextSlot() {
   while (true) {
     ++slot;
     if (slot == kFirstProgramSlot) {
-      if (program_runs_) {
+      if (programRuns_) {
         cycle = 1;
       } else {
         slot = kFirstCompletionSlot;
-        cycle = completion_cycle_;
+        cycle = completionCycle_;
       }
     } else if (slot == kFirstCompletionSlot) {
-      if (cycle < cycle_count_) {
+      if (cycle < cycleCount_) {
         ++cycle;
         slot = kFirstProgramSlot;
       } else {
-        cycle = completion_cycle_;
+        cycle = completionCycle_;
       }
     }
     if (slot >= static_cast<int>(kSlotCount)) return false;
@@ -220,13 +220,13 @@ void ProgramRunner::BeginStep() {
   plan_ = plans_[static_cast<std::size_t>(slot_)];
   if (plan_.range >= 0) range_ = plan_.range;
   ticks_ = 0;
-  stored_at_ = UINT64_MAX;
-  was_in_pulse_ = false;
-  delta_volts_ = 0;
-  new_delta_ = false;
-  peak_count_ = INT_MIN;
+  storedAt_ = UINT64_MAX;
+  wasInPulse_ = false;
+  deltaVolts_ = 0;
+  newDelta_ = false;
+  peakCount_ = INT_MIN;
   Sample();
-  start_count_ = VoltsCount(read_volts_);
+  startCount_ = VoltsCount(readVolts_);
   schedule_.StartStep();
   Store();
 }
@@ -234,10 +234,10 @@ void ProgramRunner::BeginStep() {
 void ProgramRunner::Tick() {
   object_->Advance(amperes_, kSecondsPerTick);
   ++ticks_;
-  ++sim_ticks_;
+  ++simTicks_;
   Sample();
   if (StepEnded()) {
-    if (stored_at_ != ticks_) Store();
+    if (storedAt_ != ticks_) Store();
     if (NextSlot()) {
       BeginStep();
     } else {
@@ -245,54 +245,53 @@ void ProgramRunner::Tick() {
     }
     return;
   }
-  if (schedule_.Due(ticks_, VoltsCount(read_volts_), CountInRange(read_amperes_, range_),
-                    new_delta_, in_pulse_)) {
+  if (schedule_.Due(ticks_, VoltsCount(readVolts_), CountInRange(readAmperes_, range_), newDelta_,
+                    inPulse_)) {
     Store();
   }
 }
 
 void ProgramRunner::Sample() {
-  in_pulse_ = false;
-  if (plan_.esr_period_units > 0) {
+  inPulse_ = false;
+  if (plan_.esrPeriodUnits > 0) {
     // The current flows for the period, then is cut for the pulse, over and over.
     const auto units = static_cast<std::int64_t>(ticks_ << kClockShift);
-    in_pulse_ = units % (plan_.esr_period_units + plan_.esr_pulse_units) >= plan_.esr_period_units;
+    inPulse_ = units % (plan_.esrPeriodUnits + plan_.esrPulseUnits) >= plan_.esrPeriodUnits;
   }
   const double fraction =
-      plan_.limit_ticks > 0
-          ? std::min(1.0, static_cast<double>(ticks_) / static_cast<double>(plan_.limit_ticks))
+      plan_.limitTicks > 0
+          ? std::min(1.0, static_cast<double>(ticks_) / static_cast<double>(plan_.limitTicks))
           : 1.0;
   amperes_ =
-      in_pulse_ ? 0 : StepCurrent(plan_, range_, fraction, *object_, accuracy_.Setter(range_));
+      inPulse_ ? 0 : StepCurrent(plan_, range_, fraction, *object_, accuracy_.Setter(range_));
   volts_ = object_->Emf() + amperes_ * object_->Resistance();
-  read_volts_ = ReadVolts(volts_);
-  read_amperes_ = accuracy_.Amperes(amperes_, range_);
-  if (in_pulse_) {
+  readVolts_ = ReadVolts(volts_);
+  readAmperes_ = accuracy_.Amperes(amperes_, range_);
+  if (inPulse_) {
     // The voltage just before the cut, at the same moment: the current still flowing.
-    if (!was_in_pulse_)
-      flow_volts_ = ReadVolts(object_->Emf() + flow_amperes_ * object_->Resistance());
-    pulse_volts_ = read_volts_;
+    if (!wasInPulse_) flowVolts_ = ReadVolts(object_->Emf() + flowAmperes_ * object_->Resistance());
+    pulseVolts_ = readVolts_;
   } else {
     // The voltage step of a pulse: from the last sample before the cut to its last sample.
-    if (was_in_pulse_) {
-      delta_volts_ = std::fabs(flow_volts_ - pulse_volts_);
-      new_delta_ = true;
+    if (wasInPulse_) {
+      deltaVolts_ = std::fabs(flowVolts_ - pulseVolts_);
+      newDelta_ = true;
     }
-    flow_volts_ = read_volts_;
-    flow_amperes_ = amperes_;
-    flow_read_amperes_ = read_amperes_;
-    peak_count_ = std::max(peak_count_, VoltsCount(read_volts_));
+    flowVolts_ = readVolts_;
+    flowAmperes_ = amperes_;
+    flowReadAmperes_ = readAmperes_;
+    peakCount_ = std::max(peakCount_, VoltsCount(readVolts_));
   }
-  was_in_pulse_ = in_pulse_;
+  wasInPulse_ = inPulse_;
 }
 
 bool ProgramRunner::StepEnded() const {
-  if (plan_.duration_step) return ticks_ >= plan_.limit_ticks;
-  if (plan_.limit_ticks > 0 && ticks_ >= plan_.limit_ticks) return true;
-  if (in_pulse_) return false;  // the levels are those of the step's current, not of the cut
-  const int count = VoltsCount(read_volts_);
-  const int end = plan_.end_count;
-  switch (plan_.voltage_end) {
+  if (plan_.durationStep) return ticks_ >= plan_.limitTicks;
+  if (plan_.limitTicks > 0 && ticks_ >= plan_.limitTicks) return true;
+  if (inPulse_) return false;  // the levels are those of the step's current, not of the cut
+  const int count = VoltsCount(readVolts_);
+  const int end = plan_.endCount;
+  switch (plan_.voltageEnd) {
     case VoltageEnd::kNone:
       break;
     case VoltageEnd::kRising:
@@ -305,12 +304,11 @@ bool ProgramRunner::StepEnded() const {
       if (std::abs(count) <= end) return true;
       break;
     case VoltageEnd::kFromStart:
-      if (start_count_ > end ? count <= end : count >= end) return true;
+      if (startCount_ > end ? count <= end : count >= end) return true;
       break;
   }
-  if (plan_.minus_du && minus_du_count_ > 0 && peak_count_ - count >= minus_du_count_) return true;
-  if (plan_.current_end && CountInRange(read_amperes_, range_) <= plan_.end_current_count)
-    return true;
+  if (plan_.minusDu && minusDuCount_ > 0 && peakCount_ - count >= minusDuCount_) return true;
+  if (plan_.currentEnd && CountInRange(readAmperes_, range_) <= plan_.endCurrentCount) return true;
   return false;
 }
 
@@ -318,30 +316,30 @@ void ProgramRunner::Store() {
   // A record inside a pulse (only ever a step's last) carries the step's current.
   const double amperes = ReadCurrent();
   Record record;
-  record.mode = StepModeCode(plan_, read_volts_, amperes);
+  record.mode = StepModeCode(plan_, readVolts_, amperes);
   record.cycle = cycle_;
   SetStepTime(record, ticks_);
-  record.voltage = VoltageWord(read_volts_);
-  record.voltage_step = VoltageStepWord(delta_volts_);
+  record.voltage = VoltageWord(readVolts_);
+  record.voltageStep = VoltageStepWord(deltaVolts_);
   record.current = RecordCurrentWord(amperes, range_);
-  record.negative_current = amperes < 0 && (record.current & 0x1FFF) != 0;
-  record.esr_period = plan_.esr_period;
-  record.esr_pulse = plan_.esr_pulse;
+  record.negativeCurrent = amperes < 0 && (record.current & 0x1FFF) != 0;
+  record.esrPeriod = plan_.esrPeriod;
+  record.esrPulse = plan_.esrPulse;
   outbox_.push_back(record);
-  stored_at_ = ticks_;
-  new_delta_ = false;
-  schedule_.Taken(VoltsCount(read_volts_), CountInRange(amperes, range_));
+  storedAt_ = ticks_;
+  newDelta_ = false;
+  schedule_.Taken(VoltsCount(readVolts_), CountInRange(amperes, range_));
 }
 
 void ProgramRunner::FinishRun() {
-  amperes_ = read_amperes_ = 0;
-  in_pulse_ = false;
+  amperes_ = readAmperes_ = 0;
+  inPulse_ = false;
   volts_ = object_->Emf();
-  read_volts_ = ReadVolts(volts_);
+  readVolts_ = ReadVolts(volts_);
   Record record;
   record.mode = kModeEnd;
   record.cycle = cycle_;
-  record.voltage = VoltageWord(read_volts_);
+  record.voltage = VoltageWord(readVolts_);
   record.current = RecordCurrentWord(0, range_);
   outbox_.push_back(record);
   phase_ = RunPhase::kEnded;

@@ -30,11 +30,11 @@
 namespace rod::sim {
 
 struct RunnerConfig {
-  double speed = 1;             // simulation time per instrument time, 1 ... 10000
-  double change_volts = 0.001;  // "По изм.": a record when U has moved this much
+  double speed = 1;            // simulation time per instrument time, 1 ... 10000
+  double changeVolts = 0.001;  // "По изм.": a record when U has moved this much
   // At most this many ticks per AdvanceTo (0: no limit), so a far jump of the clock does not
   // hold the link up; the simulation then catches up over the following calls.
-  std::uint64_t max_ticks_per_call = 0;
+  std::uint64_t maxTicksPerCall = 0;
   // The instrument's sensor and setter errors; none by default (an ideal instrument).
   InstrumentErrors errors;
   // Where the end of a calibration is told (nothing when empty).
@@ -55,20 +55,20 @@ class ProgramRunner : public RecordSource {
   void AdvanceTo(std::int64_t ms, std::vector<Record>& taken) override;
   LiveValues Live() const override;
   void OnCommand(std::span<const std::uint8_t> frame) override;
-  void OnStatusSent(std::size_t stored_records) override;
+  void OnStatusSent(std::size_t storedRecords) override;
 
   RunPhase Phase() const { return phase_; }
   const Object& TheObject() const { return *object_; }
   // Ticks simulated since the latest start command.
-  std::uint64_t SimulatedTicks() const { return sim_ticks_; }
+  std::uint64_t SimulatedTicks() const { return simTicks_; }
   std::uint32_t Cycle() const { return cycle_; }
-  std::uint8_t CalibrationStep() const { return cal_step_; }
-  std::uint16_t CalibrationValue() const { return cal_value_; }
-  std::uint64_t CommandsIgnored() const { return commands_ignored_; }
+  std::uint8_t CalibrationStep() const { return calStep_; }
+  std::uint16_t CalibrationValue() const { return calValue_; }
+  std::uint64_t CommandsIgnored() const { return commandsIgnored_; }
   const InstrumentAccuracy& Accuracy() const { return accuracy_; }
   // Calibrations completed (stop after the last step) and abandoned (any other stop).
-  int CalibrationsCompleted() const { return calibrations_completed_; }
-  int CalibrationsAbandoned() const { return calibrations_abandoned_; }
+  int CalibrationsCompleted() const { return calibrationsCompleted_; }
+  int CalibrationsAbandoned() const { return calibrationsAbandoned_; }
 
  private:
   void Start(const CommandFrameContent& command);
@@ -82,24 +82,24 @@ class ProgramRunner : public RecordSource {
   void FinishRun();
   std::uint8_t ModeNow() const;
   // The current of the step as the instrument reads it (the current before a cut inside one).
-  double ReadCurrent() const { return in_pulse_ ? flow_read_amperes_ : read_amperes_; }
+  double ReadCurrent() const { return inPulse_ ? flowReadAmperes_ : readAmperes_; }
   double ReadVolts(double volts) const { return accuracy_.Volts(volts); }
 
   RunnerConfig config_;
   std::unique_ptr<Object> object_;
   RunPhase phase_ = RunPhase::kIdle;
   std::vector<Record> outbox_;  // records stored since the last AdvanceTo handed them on
-  std::int64_t last_ms_ = 0;
+  std::int64_t lastMs_ = 0;
 
   // The program of the latest start command.
   std::array<StepPlan, kSlotCount> plans_{};
-  std::uint32_t cycle_count_ = 0;
-  int minus_du_count_ = 0;
+  std::uint32_t cycleCount_ = 0;
+  int minusDuCount_ = 0;
   RawSchedule schedule_{0, 0.001};
-  bool program_runs_ = false;
-  std::uint32_t completion_cycle_ = 1;
-  std::int64_t start_ms_ = 0;
-  std::uint64_t sim_ticks_ = 0;
+  bool programRuns_ = false;
+  std::uint32_t completionCycle_ = 1;
+  std::int64_t startMs_ = 0;
+  std::uint64_t simTicks_ = 0;
 
   // Where the run is.
   int slot_ = -1;
@@ -111,28 +111,28 @@ class ProgramRunner : public RecordSource {
   // The latest sample: the truth, and what the instrument reads of it (records, status, ends).
   double volts_ = 0;
   double amperes_ = 0;
-  double read_volts_ = 0;
-  double read_amperes_ = 0;
-  bool in_pulse_ = false;
-  std::uint64_t stored_at_ = UINT64_MAX;  // step tick of the latest record of this step
+  double readVolts_ = 0;
+  double readAmperes_ = 0;
+  bool inPulse_ = false;
+  std::uint64_t storedAt_ = UINT64_MAX;  // step tick of the latest record of this step
 
   // Step state.
-  int start_count_ = 0;           // U at the step's start (self-discharge)
-  int peak_count_ = 0;            // highest U while the current flowed ("-dU")
-  double flow_volts_ = 0;         // U read in the latest sample with the current flowing
-  double flow_amperes_ = 0;       // its true current
-  double flow_read_amperes_ = 0;  // and the current read
-  double pulse_volts_ = 0;        // U of the latest sample inside a pulse
-  bool was_in_pulse_ = false;
-  double delta_volts_ = 0;  // ESR voltage step of the latest pulse
-  bool new_delta_ = false;
+  int startCount_ = 0;          // U at the step's start (self-discharge)
+  int peakCount_ = 0;           // highest U while the current flowed ("-dU")
+  double flowVolts_ = 0;        // U read in the latest sample with the current flowing
+  double flowAmperes_ = 0;      // its true current
+  double flowReadAmperes_ = 0;  // and the current read
+  double pulseVolts_ = 0;       // U of the latest sample inside a pulse
+  bool wasInPulse_ = false;
+  double deltaVolts_ = 0;  // ESR voltage step of the latest pulse
+  bool newDelta_ = false;
 
-  std::uint8_t cal_step_ = 0;
-  std::uint16_t cal_value_ = 0;
-  std::uint64_t commands_ignored_ = 0;
+  std::uint8_t calStep_ = 0;
+  std::uint16_t calValue_ = 0;
+  std::uint64_t commandsIgnored_ = 0;
   InstrumentAccuracy accuracy_;
-  int calibrations_completed_ = 0;
-  int calibrations_abandoned_ = 0;
+  int calibrationsCompleted_ = 0;
+  int calibrationsAbandoned_ = 0;
 };
 
 }  // namespace rod::sim

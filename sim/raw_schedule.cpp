@@ -20,42 +20,42 @@ double RawPeriodSeconds(int index) {
   return index >= 0 && index < 16 ? kPeriods[index] : 0;
 }
 
-RawSchedule::RawSchedule(int period_index, double change_volts)
-    : index_(period_index >= 0 && period_index < 16 ? period_index : kRawOnChange),
-      change_counts_(change_volts / kVoltsPerCount - 1e-9),
-      period_units_(std::llround(RawPeriodSeconds(index_) * 1e7)) {}
+RawSchedule::RawSchedule(int periodIndex, double changeVolts)
+    : index_(periodIndex >= 0 && periodIndex < 16 ? periodIndex : kRawOnChange),
+      changeCounts_(changeVolts / kVoltsPerCount - 1e-9),
+      periodUnits_(std::llround(RawPeriodSeconds(index_) * 1e7)) {}
 
 void RawSchedule::StartStep() {
-  next_due_units_ = period_units_;
+  nextDueUnits_ = periodUnits_;
   waiting_ = false;
 }
 
-bool RawSchedule::Due(std::uint64_t ticks, int volts_count, int current_count, bool new_esr,
-                      bool in_pulse) {
+bool RawSchedule::Due(std::uint64_t ticks, int voltsCount, int currentCount, bool newEsr,
+                      bool inPulse) {
   bool due = false;
-  if (period_units_ > 0) {
+  if (periodUnits_ > 0) {
     const auto units = static_cast<std::int64_t>(ticks << kClockShift);
-    if (units >= next_due_units_) {
+    if (units >= nextDueUnits_) {
       due = true;
-      next_due_units_ = (units / period_units_ + 1) * period_units_;
+      nextDueUnits_ = (units / periodUnits_ + 1) * periodUnits_;
     }
   } else if (index_ == kRawEvery) {
     due = true;
   } else {
-    due = std::abs(volts_count - last_volts_) >= change_counts_ ||
-          std::abs(current_count - last_current_) >= kCurrentChangeCounts || new_esr;
+    due = std::abs(voltsCount - lastVolts_) >= changeCounts_ ||
+          std::abs(currentCount - lastCurrent_) >= kCurrentChangeCounts || newEsr;
   }
-  if (in_pulse) {
+  if (inPulse) {
     waiting_ = waiting_ || due;
     return false;
   }
   return due || waiting_;
 }
 
-void RawSchedule::Taken(int volts_count, int current_count) {
+void RawSchedule::Taken(int voltsCount, int currentCount) {
   waiting_ = false;
-  last_volts_ = volts_count;
-  last_current_ = current_count;
+  lastVolts_ = voltsCount;
+  lastCurrent_ = currentCount;
 }
 
 }  // namespace rod::sim

@@ -15,28 +15,28 @@ double RawPeriodSeconds(int index);
 
 class RawSchedule {
  public:
-  // An index above 15 is taken as "on change". `change_volts`: the voltage change that makes a
+  // An index above 15 is taken as "on change". `changeVolts`: the voltage change that makes a
   // record on change.
-  RawSchedule(int period_index, double change_volts);
+  RawSchedule(int periodIndex, double changeVolts);
 
   // A new step begins (its first sample is stored by the runner).
   void StartStep();
   // Whether the sample at step tick `ticks` is to be stored. A record that falls due inside an
   // ESR pulse waits for the first sample after it.
-  bool Due(std::uint64_t ticks, int volts_count, int current_count, bool new_esr, bool in_pulse);
+  bool Due(std::uint64_t ticks, int voltsCount, int currentCount, bool newEsr, bool inPulse);
   // A sample has been stored (also the step's last one).
-  void Taken(int volts_count, int current_count);
+  void Taken(int voltsCount, int currentCount);
 
   int PeriodIndex() const { return index_; }
 
  private:
   int index_;
-  double change_counts_;
-  std::int64_t period_units_ = 0;  // 100 ns units; 0 when not periodic
-  std::int64_t next_due_units_ = 0;
+  double changeCounts_;
+  std::int64_t periodUnits_ = 0;  // 100 ns units; 0 when not periodic
+  std::int64_t nextDueUnits_ = 0;
   bool waiting_ = false;
-  int last_volts_ = 0;
-  int last_current_ = 0;
+  int lastVolts_ = 0;
+  int lastCurrent_ = 0;
 };
 
 }  // namespace rod::sim

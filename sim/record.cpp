@@ -8,17 +8,17 @@ namespace rod::sim {
 RecordBytes EncodeRecord(const Record& record) {
   RecordBytes bytes{};
   bytes[0] =
-      static_cast<std::uint8_t>(((record.reserved_flags & 0x07) << 5) |
-                                (record.negative_current ? 0x10 : 0) | (record.esr_period & 0x0F));
+      static_cast<std::uint8_t>(((record.reservedFlags & 0x07) << 5) |
+                                (record.negativeCurrent ? 0x10 : 0) | (record.esrPeriod & 0x0F));
   bytes[1] = record.mode;
-  const std::uint32_t time_word = (record.time_mantissa & 0xFFFFFF) |
-                                  (static_cast<std::uint32_t>(record.time_exponent & 0x0F) << 24) |
-                                  (static_cast<std::uint32_t>(record.esr_pulse & 0x0F) << 28);
+  const std::uint32_t timeWord = (record.timeMantissa & 0xFFFFFF) |
+                                 (static_cast<std::uint32_t>(record.timeExponent & 0x0F) << 24) |
+                                 (static_cast<std::uint32_t>(record.esrPulse & 0x0F) << 28);
   for (int i = 0; i < 4; ++i)
-    bytes[2 + i] = static_cast<std::uint8_t>(time_word >> (8 * i));
+    bytes[2 + i] = static_cast<std::uint8_t>(timeWord >> (8 * i));
   PutLe24(std::span(bytes).subspan(6, 3), record.cycle & 0xFFFFFF);
   PutLe16(std::span(bytes).subspan(9, 2), record.voltage);
-  PutLe16(std::span(bytes).subspan(11, 2), record.voltage_step);
+  PutLe16(std::span(bytes).subspan(11, 2), record.voltageStep);
   PutLe16(std::span(bytes).subspan(13, 2), record.current);
   return bytes;
 }
@@ -27,13 +27,13 @@ void SetStepTime(Record& record, std::uint64_t ticks) {
   std::uint8_t exponent = 0;
   while ((ticks >> exponent) > 0xFFFFFF && exponent < 15)
     ++exponent;
-  record.time_exponent = exponent;
-  record.time_mantissa = static_cast<std::uint32_t>((ticks >> exponent) & 0xFFFFFF);
+  record.timeExponent = exponent;
+  record.timeMantissa = static_cast<std::uint32_t>((ticks >> exponent) & 0xFFFFFF);
 }
 
 std::uint32_t StepTicks(const Record& record) {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(record.time_mantissa & 0xFFFFFF)
-                                    << (record.time_exponent & 0x0F));
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(record.timeMantissa & 0xFFFFFF)
+                                    << (record.timeExponent & 0x0F));
 }
 
 void SetVoltage(Record& record, double volts) {
@@ -41,12 +41,12 @@ void SetVoltage(Record& record, double volts) {
 }
 
 void SetVoltageStep(Record& record, double volts) {
-  record.voltage_step = VoltageStepWord(volts);
+  record.voltageStep = VoltageStepWord(volts);
 }
 
 void SetCurrent(Record& record, double amperes) {
   record.current = RecordCurrentWord(amperes, RangeFor(amperes));
-  record.negative_current = amperes < 0 && (record.current & 0x1FFF) != 0;
+  record.negativeCurrent = amperes < 0 && (record.current & 0x1FFF) != 0;
 }
 
 namespace {
@@ -64,17 +64,17 @@ std::string TruthHeader() {
 
 std::string TruthLine(std::uint64_t sequence, const Record& record) {
   const double amperes = (record.current & 0x1FFF) * AmperesPerCount(record.current >> 13) *
-                         (record.negative_current ? -1.0 : 1.0);
+                         (record.negativeCurrent ? -1.0 : 1.0);
   std::string line = IntText(static_cast<std::int64_t>(sequence));
   line += ' ' + IntText(record.cycle & 0xFFFFFF);
   line += ' ' + IntText(record.mode);
   line += ' ' + IntText(StepTicks(record));
   line += ' ' + Fixed(SignedVolts(record.voltage), 8);
-  line += ' ' + Fixed((record.voltage_step & 0x7FFF) * kVoltsPerCount, 8);
+  line += ' ' + Fixed((record.voltageStep & 0x7FFF) * kVoltsPerCount, 8);
   line += ' ' + Fixed(amperes, 10);
-  line += ' ' + IntText(record.esr_period & 0x0F);
-  line += ' ' + IntText(record.esr_pulse & 0x0F);
-  line += ' ' + IntText(record.reserved_flags & 0x07);
+  line += ' ' + IntText(record.esrPeriod & 0x0F);
+  line += ' ' + IntText(record.esrPulse & 0x0F);
+  line += ' ' + IntText(record.reservedFlags & 0x07);
   line += ' ';
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::uint8_t byte : EncodeRecord(record)) {

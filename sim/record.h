@@ -10,18 +10,18 @@ namespace rod::sim {
 
 struct Record {
   // Flag bits 7..5 (0..7); anything but 0 marks a record the application must not use.
-  std::uint8_t reserved_flags = 0;
-  bool negative_current = false;
-  std::uint8_t esr_period = 0;  // 0..15, index of the ESR period table
-  std::uint8_t mode = 0;        // ModeCode
+  std::uint8_t reservedFlags = 0;
+  bool negativeCurrent = false;
+  std::uint8_t esrPeriod = 0;  // 0..15, index of the ESR period table
+  std::uint8_t mode = 0;       // ModeCode
   // Step time = mantissa << exponent ticks of 6.5536 ms.
-  std::uint32_t time_mantissa = 0;  // 24 bits
-  std::uint8_t time_exponent = 0;   // 0..15
-  std::uint8_t esr_pulse = 0;       // 0..15, index of the ESR pulse table
-  std::uint32_t cycle = 0;          // 24 bits
-  std::uint16_t voltage = 0;        // sign and magnitude, 156.25 µV a count
-  std::uint16_t voltage_step = 0;   // ESR voltage step, 15 bits used
-  std::uint16_t current = 0;        // record current word (range in bits 15..13)
+  std::uint32_t timeMantissa = 0;  // 24 bits
+  std::uint8_t timeExponent = 0;   // 0..15
+  std::uint8_t esrPulse = 0;       // 0..15, index of the ESR pulse table
+  std::uint32_t cycle = 0;         // 24 bits
+  std::uint16_t voltage = 0;       // sign and magnitude, 156.25 µV a count
+  std::uint16_t voltageStep = 0;   // ESR voltage step, 15 bits used
+  std::uint16_t current = 0;       // record current word (range in bits 15..13)
 
   bool operator==(const Record&) const = default;
 };

@@ -17,10 +17,10 @@ namespace rod::sim {
 struct LiveValues {
   std::uint8_t mode = 1;  // idle
   std::uint32_t cycle = 0;
-  std::uint16_t voltage = 0;       // signed voltage word
-  std::uint16_t voltage_step = 0;  // latest ESR voltage step
-  std::uint16_t current = 0;       // status current word (sign, range, 12-bit count)
-  std::uint8_t calibration = 0;    // StatusFrame byte 9
+  std::uint16_t voltage = 0;      // signed voltage word
+  std::uint16_t voltageStep = 0;  // latest ESR voltage step
+  std::uint16_t current = 0;      // status current word (sign, range, 12-bit count)
+  std::uint8_t calibration = 0;   // StatusFrame byte 9
 };
 
 class RecordSource {
@@ -33,8 +33,8 @@ class RecordSource {
   virtual LiveValues Live() const = 0;
   // A CommandFrame whose sums were right (512 bytes). The demo recorder ignores it.
   virtual void OnCommand(std::span<const std::uint8_t> frame) { (void)frame; }
-  // A StatusFrame showing Live() has just been sent, with `stored_records` in the memory.
-  virtual void OnStatusSent(std::size_t stored_records) { (void)stored_records; }
+  // A StatusFrame showing Live() has just been sent, with `storedRecords` in the memory.
+  virtual void OnStatusSent(std::size_t storedRecords) { (void)storedRecords; }
 };
 
 }  // namespace rod::sim

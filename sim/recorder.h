@@ -1,5 +1,5 @@
 #pragma once
-// The demo source: takes `records_per_second` records a second, alternating charge and discharge
+// The demo source: takes `recordsPerSecond` records a second, alternating charge and discharge
 // steps at a constant current with a voltage that climbs and falls slowly, one cycle being one
 // charge and one discharge. Enough to exercise steps, cycles and the data path end to end.
 
@@ -8,12 +8,12 @@
 namespace rod::sim {
 
 struct RecorderConfig {
-  std::int64_t records_per_second = 10;  // 0 = no records: the instrument stays idle
-  std::int64_t step_ms = 60000;          // length of each charge and discharge step
-  double current_amperes = 0.5;          // charge current; the discharge uses the same magnitude
-  double low_volts = 3.0;                // voltage at the start of a charge
-  double high_volts = 4.2;               // voltage at the end of a charge
-  std::uint32_t first_cycle = 1;
+  std::int64_t recordsPerSecond = 10;  // 0 = no records: the instrument stays idle
+  std::int64_t stepMs = 60000;         // length of each charge and discharge step
+  double currentAmperes = 0.5;         // charge current; the discharge uses the same magnitude
+  double lowVolts = 3.0;               // voltage at the start of a charge
+  double highVolts = 4.2;              // voltage at the end of a charge
+  std::uint32_t firstCycle = 1;
 };
 
 class Recorder : public RecordSource {
@@ -25,7 +25,7 @@ class Recorder : public RecordSource {
  private:
   Record Sample(std::int64_t ms) const;
   RecorderConfig config_;
-  std::int64_t next_sample_ = 0;  // index of the next sample; taken at index * 1000 / rate ms
+  std::int64_t nextSample_ = 0;  // index of the next sample; taken at index * 1000 / rate ms
   LiveValues live_;
 };
 

@@ -32,7 +32,7 @@ void Server::Stop() {
   if (client_) Close(client_);
   client_.reset();
   queue_.clear();
-  queued_bytes_ = 0;
+  queuedBytes_ = 0;
 }
 
 std::size_t Server::PendingOperations() const {
@@ -70,12 +70,12 @@ void Server::Connect(tcp::socket socket) {
   ++counters_.connections;
   asio::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
-  if (config_.send_buffer_bytes > 0)
-    socket.set_option(asio::socket_base::send_buffer_size(config_.send_buffer_bytes), ignored);
+  if (config_.sendBufferBytes > 0)
+    socket.set_option(asio::socket_base::send_buffer_size(config_.sendBufferBytes), ignored);
   std::cerr << "rod-sim: client " << socket.remote_endpoint(ignored) << " connected\n";
   client_ = std::make_shared<Connection>(std::move(socket));
   queue_.clear();
-  queued_bytes_ = 0;
+  queuedBytes_ = 0;
   instrument_.AdvanceTo(NowMs());
   instrument_.OnConnected();
   Read(client_);
@@ -88,7 +88,7 @@ void Server::Disconnect(const char* why) {
   Close(client_);
   client_.reset();
   queue_.clear();
-  queued_bytes_ = 0;
+  queuedBytes_ = 0;
   instrument_.OnDisconnected();
 }
 
@@ -112,7 +112,7 @@ void Server::Finished(const ConnectionPtr& connection) {
 void Server::Read(const ConnectionPtr& connection) {
   ++connection->pending;
   connection->socket.async_read_some(
-      asio::buffer(connection->read_buffer),
+      asio::buffer(connection->readBuffer),
       [this, connection](asio::error_code error, std::size_t count) {
         Finished(connection);
         if (stopped_ || connection != client_) return;  // closed, or replaced
@@ -121,7 +121,7 @@ void Server::Read(const ConnectionPtr& connection) {
           return;
         }
         instrument_.AdvanceTo(NowMs());
-        instrument_.Receive(std::span(connection->read_buffer.data(), count));
+        instrument_.Receive(std::span(connection->readBuffer.data(), count));
         Pump();
         if (connection == client_) Read(connection);  // Pump may have dropped it
       });
@@ -142,10 +142,10 @@ void Server::Pump() {
   instrument_.AdvanceTo(NowMs());
   for (std::vector<std::uint8_t>& chunk : instrument_.TakeWrites()) {
     if (!client_) continue;
-    queued_bytes_ += chunk.size();
+    queuedBytes_ += chunk.size();
     queue_.push_back(std::move(chunk));
   }
-  if (client_ && queued_bytes_ > config_.max_queued_bytes) {
+  if (client_ && queuedBytes_ > config_.maxQueuedBytes) {
     Disconnect("client stopped reading");
     return;
   }
@@ -165,7 +165,7 @@ void Server::Write() {
   // queue meanwhile cannot pull the bytes from under it.
   auto chunk = std::make_shared<std::vector<std::uint8_t>>(std::move(queue_.front()));
   queue_.pop_front();
-  queued_bytes_ -= chunk->size();
+  queuedBytes_ -= chunk->size();
   // Each chunk goes out in its own write, as the instrument cut them.
   asio::async_write(connection->socket, asio::buffer(*chunk),
                     [this, chunk, connection](asio::error_code error, std::size_t) {

@@ -24,8 +24,8 @@ namespace rod::sim {
 struct ServerConfig {
   std::chrono::milliseconds tick{5};  // as often as the application reads
   // A client that stops reading would otherwise make the queue grow without end.
-  std::size_t max_queued_bytes = 4 * 1024 * 1024;
-  int send_buffer_bytes = 0;  // SO_SNDBUF of each connection; 0 leaves the system's
+  std::size_t maxQueuedBytes = 4 * 1024 * 1024;
+  int sendBufferBytes = 0;  // SO_SNDBUF of each connection; 0 leaves the system's
 };
 
 struct ServerCounters {
@@ -48,13 +48,13 @@ class Server {
   std::size_t PendingOperations() const;
   std::size_t ClosedConnectionsPending() const;
   // Bytes the instrument gave that wait for the socket (a client that does not read).
-  std::size_t QueuedBytes() const { return queued_bytes_; }
+  std::size_t QueuedBytes() const { return queuedBytes_; }
 
  private:
   struct Connection {
     explicit Connection(asio::ip::tcp::socket s) : socket(std::move(s)) {}
     asio::ip::tcp::socket socket;
-    std::array<std::uint8_t, 8192> read_buffer{};  // its own: a late read never lands in another's
+    std::array<std::uint8_t, 8192> readBuffer{};  // its own: a late read never lands in another's
     bool writing = false;
     int pending = 0;
   };
@@ -81,7 +81,7 @@ class Server {
   ConnectionPtr client_;
   std::vector<ConnectionPtr> closed_;  // until their last handler has run
   std::deque<std::vector<std::uint8_t>> queue_;
-  std::size_t queued_bytes_ = 0;
+  std::size_t queuedBytes_ = 0;
   ServerCounters counters_;
 };
 

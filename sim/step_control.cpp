@@ -13,10 +13,10 @@ double Interpolate(double from, double to, double fraction) {
   return from + (to - from) * fraction;
 }
 
-// The current through a load of `load_ohms` across the object: it flows out of it.
-double LoadCurrent(double emf, double ohms, double load_ohms) {
-  if (std::isinf(load_ohms)) return 0;
-  return -emf / (ohms + load_ohms);
+// The current through a load of `loadOhms` across the object: it flows out of it.
+double LoadCurrent(double emf, double ohms, double loadOhms) {
+  if (std::isinf(loadOhms)) return 0;
+  return -emf / (ohms + loadOhms);
 }
 
 // Charge or discharge code of a regulated step, by whether the current drives |U| up.
@@ -77,18 +77,18 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
       amperes = (plan.volts - emf) / ohms;
       break;
     case StepMode::kSweepU:
-      amperes = (Interpolate(plan.volts, plan.sweep_end, fraction) - emf) / ohms;
+      amperes = (Interpolate(plan.volts, plan.sweepEnd, fraction) - emf) / ohms;
       break;
     case StepMode::kSweepI:
-      amperes = set(Interpolate(plan.amperes, plan.sweep_end, fraction));
+      amperes = set(Interpolate(plan.amperes, plan.sweepEnd, fraction));
       break;
     case StepMode::kSweepP: {
-      const double watts = Interpolate(plan.watts, plan.sweep_end, fraction);
+      const double watts = Interpolate(plan.watts, plan.sweepEnd, fraction);
       amperes = ConstantPowerCurrent(emf, ohms, std::fabs(watts), watts < 0 ? -1 : 1, limit);
       break;
     }
     case StepMode::kSweepR:
-      amperes = LoadCurrent(emf, ohms, Interpolate(plan.ohms, plan.sweep_end, fraction));
+      amperes = LoadCurrent(emf, ohms, Interpolate(plan.ohms, plan.sweepEnd, fraction));
       break;
     case StepMode::kNone:
     case StepMode::kRelaxation:
@@ -100,9 +100,9 @@ double StepCurrent(const StepPlan& plan, int range, double fraction, const Objec
   if (!std::isfinite(amperes)) amperes = 0;
   // The CC set point is used as sent (its count may pass full scale a little); the others are
   // held to the range.
-  const bool constant_current =
+  const bool constantCurrent =
       plan.mode == StepMode::kChargeCC || plan.mode == StepMode::kDischargeCC;
-  const double hold = constant_current ? std::max(limit, std::fabs(amperes)) : limit;
+  const double hold = constantCurrent ? std::max(limit, std::fabs(amperes)) : limit;
   amperes = std::clamp(amperes, -hold, hold);
   const double volts = emf + amperes * ohms;
   if (volts > kComplianceVolts) amperes = (kComplianceVolts - emf) / ohms;

@@ -18,17 +18,17 @@ std::uint16_t Low16(std::uint32_t value) {
 }
 
 // The end voltage of a current-driven step: reached from below when the current flows in.
-VoltageEnd EndFor(double current_direction) {
-  return current_direction >= 0 ? VoltageEnd::kRising : VoltageEnd::kFalling;
+VoltageEnd EndFor(double currentDirection) {
+  return currentDirection >= 0 ? VoltageEnd::kRising : VoltageEnd::kFalling;
 }
 
 void SetEsr(StepPlan& plan, std::uint8_t w) {
   const int period = w & 0x0F;
   if (period == 0) return;
-  plan.esr_period = static_cast<std::uint8_t>(period);
-  plan.esr_pulse = static_cast<std::uint8_t>(w >> 4);
-  plan.esr_period_units = std::llround(kEsrPeriod[period] * 1e7);
-  plan.esr_pulse_units = std::llround(kEsrPulse[plan.esr_pulse] * 1e7);
+  plan.esrPeriod = static_cast<std::uint8_t>(period);
+  plan.esrPulse = static_cast<std::uint8_t>(w >> 4);
+  plan.esrPeriodUnits = std::llround(kEsrPeriod[period] * 1e7);
+  plan.esrPulseUnits = std::llround(kEsrPulse[plan.esrPulse] * 1e7);
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ StepPlan PlanStep(const StepRecord& record) {
       const bool charge = plan.mode == StepMode::kChargeCC;
       plan.amperes = charge ? set : -set;
       plan.range = RangeCode(x16);
-      plan.voltage_end = EndFor(plan.amperes);
-      plan.end_count = charge ? record.y : SignedFineCount(record.y);
-      plan.limit_ticks = record.z;
-      plan.minus_du = charge && record.minus_du;
+      plan.voltageEnd = EndFor(plan.amperes);
+      plan.endCount = charge ? record.y : SignedFineCount(record.y);
+      plan.limitTicks = record.z;
+      plan.minusDu = charge && record.minusDu;
       SetEsr(plan, record.w);
       break;
     }
@@ -70,10 +70,10 @@ StepPlan PlanStep(const StepRecord& record) {
       plan.watts = std::fabs(set);
       plan.direction = (set >= 0) == charge ? 1 : -1;
       plan.range = PowerRange(record.x);
-      plan.voltage_end = EndFor(plan.direction);
-      plan.end_count = charge ? record.y : SignedFineCount(record.y);
-      plan.limit_ticks = record.z;
-      plan.minus_du = charge && record.minus_du;
+      plan.voltageEnd = EndFor(plan.direction);
+      plan.endCount = charge ? record.y : SignedFineCount(record.y);
+      plan.limitTicks = record.z;
+      plan.minusDu = charge && record.minusDu;
       SetEsr(plan, record.w);
       break;
     }
@@ -81,9 +81,9 @@ StepPlan PlanStep(const StepRecord& record) {
       plan.ohms = LoadOhms(x16);
       plan.range = RangeCode(x16);
       plan.direction = -1;
-      plan.voltage_end = VoltageEnd::kMagnitude;
-      plan.end_count = record.y;
-      plan.limit_ticks = record.z;
+      plan.voltageEnd = VoltageEnd::kMagnitude;
+      plan.endCount = record.y;
+      plan.limitTicks = record.z;
       SetEsr(plan, record.w);
       break;
     case StepMode::kChargeCV:
@@ -91,56 +91,56 @@ StepPlan PlanStep(const StepRecord& record) {
       plan.volts = CoarseVolts(x16);
       plan.range = RangeCode(x16);
       plan.direction = plan.mode == StepMode::kChargeCV ? 1 : -1;
-      plan.current_end = true;
+      plan.currentEnd = true;
       // The end current comes in the carried range, which is the set voltage's range too; a
       // word in another range is converted.
-      const double end_amperes = std::fabs(CurrentAmperes(record.y));
-      plan.end_current_count =
+      const double endAmperes = std::fabs(CurrentAmperes(record.y));
+      plan.endCurrentCount =
           RangeCode(record.y) == plan.range
               ? CurrentCount(record.y)
-              : static_cast<int>(std::lround(end_amperes / AmperesPerCountInRange(plan.range)));
-      plan.limit_ticks = record.z;
+              : static_cast<int>(std::lround(endAmperes / AmperesPerCountInRange(plan.range)));
+      plan.limitTicks = record.z;
       break;
     }
     case StepMode::kRelaxation:
     case StepMode::kRecorderU:
-      plan.limit_ticks = record.x;
-      plan.duration_step = true;
+      plan.limitTicks = record.x;
+      plan.durationStep = true;
       break;
     case StepMode::kSweepU:
-      plan.limit_ticks = record.x;
-      plan.duration_step = true;
+      plan.limitTicks = record.x;
+      plan.durationStep = true;
       plan.volts = SweepVolts(record.y);
-      plan.sweep_end = SweepVolts(z16);
+      plan.sweepEnd = SweepVolts(z16);
       plan.range = record.w & 0x07;
       break;
     case StepMode::kSweepI:
-      plan.limit_ticks = record.x;
-      plan.duration_step = true;
+      plan.limitTicks = record.x;
+      plan.durationStep = true;
       plan.amperes = CurrentAmperes(record.y);
-      plan.sweep_end = CurrentAmperes(z16);
+      plan.sweepEnd = CurrentAmperes(z16);
       // Both ends share a range; should they not, the wider one holds both.
       plan.range = std::min(RangeCode(record.y), RangeCode(z16));
       break;
     case StepMode::kSweepP:
-      plan.limit_ticks = record.x;
-      plan.duration_step = true;
+      plan.limitTicks = record.x;
+      plan.durationStep = true;
       plan.watts = SweepPowerWatts(record.y);
-      plan.sweep_end = SweepPowerWatts(z16);
+      plan.sweepEnd = SweepPowerWatts(z16);
       plan.range = std::min(RangeCode(record.y), RangeCode(z16));
       break;
     case StepMode::kSweepR:
-      plan.limit_ticks = record.x;
-      plan.duration_step = true;
+      plan.limitTicks = record.x;
+      plan.durationStep = true;
       plan.ohms = SweepLoadOhms(record.y);
-      plan.sweep_end = SweepLoadOhms(z16);
+      plan.sweepEnd = SweepLoadOhms(z16);
       plan.range = std::min(RangeCode(record.y), RangeCode(z16));
       plan.direction = -1;
       break;
     case StepMode::kSelfDischarge:
-      plan.voltage_end = VoltageEnd::kFromStart;
-      plan.end_count = SignedFineCount(record.y);
-      plan.limit_ticks = record.z;
+      plan.voltageEnd = VoltageEnd::kFromStart;
+      plan.endCount = SignedFineCount(record.y);
+      plan.limitTicks = record.z;
       break;
   }
   return plan;

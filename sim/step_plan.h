@@ -40,26 +40,26 @@ struct StepPlan {
   int range = -1;  // current range code 0..7; -1: keeps the range of the step before
 
   // Set points, the current counted positive into the object:
-  double amperes = 0;    // CC current; sweep I start
-  double watts = 0;      // CP power magnitude; sweep P start (signed)
-  int direction = 1;     // CP: +1 current into the object, -1 out of it
-  double ohms = 0;       // CR load; sweep R start
-  double volts = 0;      // CV set voltage; sweep U start
-  double sweep_end = 0;  // sweep end value (A, W, Ω or V)
+  double amperes = 0;   // CC current; sweep I start
+  double watts = 0;     // CP power magnitude; sweep P start (signed)
+  int direction = 1;    // CP: +1 current into the object, -1 out of it
+  double ohms = 0;      // CR load; sweep R start
+  double volts = 0;     // CV set voltage; sweep U start
+  double sweepEnd = 0;  // sweep end value (A, W, Ω or V)
 
-  VoltageEnd voltage_end = VoltageEnd::kNone;
-  int end_count = 0;         // end voltage, signed count of 1/6400 V
-  bool current_end = false;  // CV: ends when |I| falls to end_current_count in `range`
-  int end_current_count = 0;
-  bool minus_du = false;          // ends on "-dU"
-  std::uint32_t limit_ticks = 0;  // time limit or duration; 0 = none (duration modes: at once)
-  bool duration_step = false;     // modes 8..12 and 14 end at limit_ticks, even 0
+  VoltageEnd voltageEnd = VoltageEnd::kNone;
+  int endCount = 0;         // end voltage, signed count of 1/6400 V
+  bool currentEnd = false;  // CV: ends when |I| falls to endCurrentCount in `range`
+  int endCurrentCount = 0;
+  bool minusDu = false;          // ends on "-dU"
+  std::uint32_t limitTicks = 0;  // time limit or duration; 0 = none (duration modes: at once)
+  bool durationStep = false;     // modes 8..12 and 14 end at limitTicks, even 0
 
   // ESR pulses: period and pulse indices (0 period = none), their lengths in 100 ns units.
-  std::uint8_t esr_period = 0;
-  std::uint8_t esr_pulse = 0;
-  std::int64_t esr_period_units = 0;
-  std::int64_t esr_pulse_units = 0;
+  std::uint8_t esrPeriod = 0;
+  std::uint8_t esrPulse = 0;
+  std::int64_t esrPeriodUnits = 0;
+  std::int64_t esrPulseUnits = 0;
 };
 
 // Modes outside 0..14 are treated as empty slots.

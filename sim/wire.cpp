@@ -70,8 +70,8 @@ std::uint16_t AckWord(std::span<const std::uint8_t> frame) {
 
 namespace {
 
-std::uint32_t RoundedCount(double magnitude, double per_count, std::uint32_t limit) {
-  const double counts = std::round(std::fabs(magnitude) / per_count);
+std::uint32_t RoundedCount(double magnitude, double perCount, std::uint32_t limit) {
+  const double counts = std::round(std::fabs(magnitude) / perCount);
   if (!(counts < static_cast<double>(limit))) return limit;  // also catches NaN
   return static_cast<std::uint32_t>(counts);
 }

@@ -1,7 +1,9 @@
 #include "platform/config_dir.h"
 
 #include <cstdio>
+#include <iostream>
 
+#include "platform/echo_off.h"
 #include "platform/file_open.h"
 
 namespace rod::platform {
@@ -16,6 +18,25 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
   if (failed || n > maxBytes) return std::nullopt;
   content.resize(n);
   return content;
+}
+
+std::optional<std::string> ReadSecretLine(const std::string& prompt) {
+  std::string line;
+  bool got = false;
+  bool hidden = false;
+  {
+    const EchoOff echoOff;
+    hidden = echoOff.Active();
+    if (hidden) {
+      std::fputs(prompt.c_str(), stderr);
+      std::fflush(stderr);
+    }
+    got = static_cast<bool>(std::getline(std::cin, line)) || !line.empty();
+  }
+  if (hidden) std::fputc('\n', stderr);
+  if (!got) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 }  // namespace rod::platform

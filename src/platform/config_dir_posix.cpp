@@ -1,4 +1,5 @@
 #include "platform/config_dir.h"
+#include "platform/echo_off.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -89,25 +89,20 @@ std::string WriteGroupReadableFile(const std::string& path, const std::string& c
   return WriteReplacing(path, content, ReaderGroupId(readerGroup));
 }
 
-std::optional<std::string> ReadSecretLine(const std::string& prompt) {
-  termios saved{};
-  const bool quiet = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (quiet) {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
-    termios noEcho = saved;
-    noEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &noEcho);
-  }
-  std::string line;
-  const bool got = static_cast<bool>(std::getline(std::cin, line)) || !line.empty();
-  if (quiet) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-  }
-  if (!got) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+struct EchoOff::Saved {
+  termios mode{};
+};
+
+EchoOff::EchoOff() {
+  termios mode{};
+  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  saved_ = std::make_unique<Saved>(Saved{mode});
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode);
+}
+
+EchoOff::~EchoOff() {
+  if (saved_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_->mode);
 }
 
 }  // namespace rod::platform

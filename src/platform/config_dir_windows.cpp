@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "platform/config_dir.h"
+#include "platform/echo_off.h"
 #include "platform/file_open.h"
 
 namespace rod::platform {
@@ -66,24 +66,20 @@ std::string WriteGroupReadableFile(const std::string& path, const std::string& c
   return WritePrivateFile(path, content);
 }
 
-std::optional<std::string> ReadSecretLine(const std::string& prompt) {
-  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD saved = 0;
-  const bool quiet = GetConsoleMode(in, &saved) != 0;  // false for a pipe or a file
-  if (quiet) {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
-    SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-  }
-  std::string line;
-  const bool got = static_cast<bool>(std::getline(std::cin, line)) || !line.empty();
-  if (quiet) {
-    SetConsoleMode(in, saved);
-    std::fputc('\n', stderr);
-  }
-  if (!got) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+struct EchoOff::Saved {
+  DWORD mode = 0;
+};
+
+EchoOff::EchoOff() {
+  DWORD mode = 0;
+  // False for a pipe or a file.
+  if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0) return;
+  saved_ = std::make_unique<Saved>(Saved{mode});
+  SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+}
+
+EchoOff::~EchoOff() {
+  if (saved_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), saved_->mode);
 }
 
 }  // namespace rod::platform

@@ -1,40 +1,15 @@
-#include "platform/local_address.h"
-
-#include <arpa/inet.h>
 #include <ifaddrs.h>
-#include <netdb.h>
 #include <netinet/in.h>
-#include <unistd.h>
 
-namespace rod::platform {
+#include "platform/local_address_system.h"
 
-namespace {
+namespace rod::platform::address_parts {
 
-std::string Dotted(const sockaddr_in* a) {
-  char text[INET_ADDRSTRLEN] = {};
-  if (!inet_ntop(AF_INET, &a->sin_addr, text, sizeof text)) return {};
-  return text;
+bool StartSockets() {
+  return true;
 }
 
-bool IsLoopback(const sockaddr_in* a) {
-  return (ntohl(a->sin_addr.s_addr) >> 24) == 127;
-}
-
-std::string FromHostName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* list = nullptr;
-  if (getaddrinfo(name, nullptr, &hints, &list) != 0) return {};
-  std::string found;
-  for (addrinfo* p = list; p && found.empty(); p = p->ai_next) {
-    const auto* a = reinterpret_cast<const sockaddr_in*>(p->ai_addr);
-    if (!IsLoopback(a)) found = Dotted(a);
-  }
-  freeaddrinfo(list);
-  return found;
-}
+void StopSockets() {}
 
 std::string FromInterfaces() {
   ifaddrs* list = nullptr;
@@ -49,12 +24,4 @@ std::string FromInterfaces() {
   return found;
 }
 
-}  // namespace
-
-std::string LocalIPv4Address() {
-  std::string address = FromHostName();
-  if (address.empty()) address = FromInterfaces();
-  return address;
-}
-
-}  // namespace rod::platform
+}  // namespace rod::platform::address_parts

@@ -5,55 +5,19 @@
 
 #include <vector>
 
-#include "platform/local_address.h"
+#include "platform/local_address_system.h"
 
-namespace rod::platform {
-
-namespace {
-
-std::string Dotted(const sockaddr_in* a) {
-  char text[INET_ADDRSTRLEN] = {};
-  if (!inet_ntop(AF_INET, &a->sin_addr, text, sizeof text)) return {};
-  return text;
-}
-
-bool IsLoopback(const sockaddr_in* a) {
-  return (ntohl(a->sin_addr.s_addr) >> 24) == 127;
-}
+namespace rod::platform::address_parts {
 
 // Winsock must be started in every process that resolves names; the start is counted, so
 // this does not disturb a socket library that started it too.
-class WinsockUse {
- public:
-  WinsockUse() {
-    WSADATA data;
-    started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }
-  ~WinsockUse() {
-    if (started_) WSACleanup();
-  }
-  WinsockUse(const WinsockUse&) = delete;
-  WinsockUse& operator=(const WinsockUse&) = delete;
-  bool Started() const { return started_; }
+bool StartSockets() {
+  WSADATA data;
+  return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
 
- private:
-  bool started_ = false;
-};
-
-std::string FromHostName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* list = nullptr;
-  if (getaddrinfo(name, nullptr, &hints, &list) != 0) return {};
-  std::string found;
-  for (addrinfo* p = list; p && found.empty(); p = p->ai_next) {
-    const auto* a = reinterpret_cast<const sockaddr_in*>(p->ai_addr);
-    if (!IsLoopback(a)) found = Dotted(a);
-  }
-  freeaddrinfo(list);
-  return found;
+void StopSockets() {
+  WSACleanup();
 }
 
 std::string FromInterfaces() {
@@ -80,13 +44,4 @@ std::string FromInterfaces() {
   return {};
 }
 
-}  // namespace
-
-std::string LocalIPv4Address() {
-  const WinsockUse winsock;
-  std::string address = winsock.Started() ? FromHostName() : std::string();
-  if (address.empty()) address = FromInterfaces();
-  return address;
-}
-
-}  // namespace rod::platform
+}  // namespace rod::platform::address_parts

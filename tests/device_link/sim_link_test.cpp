@@ -41,7 +41,7 @@ class SimLink : public ::testing::Test {
   void QueueRecords(int n) {
     for (int i = 0; i < n; ++i) {
       sim::Record r;
-      r.reserved_flags = 1;
+      r.reservedFlags = 1;
       r.mode = 0x42;
       r.cycle = 1;
       sim::SetStepTime(r, static_cast<std::uint64_t>(i) * 10);
@@ -70,7 +70,7 @@ TEST_F(SimLink, ComesAliveAndTheStatusReachesTheDeviceStatus) {
   live.mode = 0x42;
   live.cycle = 7;
   live.voltage = sim::VoltageWord(3.7);
-  live.voltage_step = sim::VoltageStepWord(0.012);
+  live.voltageStep = sim::VoltageStepWord(0.012);
   live.current = sim::StatusCurrentWord(-0.3, sim::RangeFor(0.3));
   live.calibration = 1;
   Start(sim::InstrumentConfig{}, std::make_unique<FixedSource>(live));
@@ -104,16 +104,16 @@ TEST_F(SimLink, DataFramesAreAcknowledgedWithTheUnchangedAckValue) {
   QueueRecords(70);
   loop.Advance(6000);
   ASSERT_TRUE(mw.link.connection.connected);
-  EXPECT_GE(instrument->Counters().data_frames_sent, 3u);
+  EXPECT_GE(instrument->Counters().dataFramesSent, 3u);
   EXPECT_GE(mw.link.receive.confirmedFrames, 2u);  // resent with new tags, so confirmed
   // No record is taken, so nothing leaves the instrument's memory.
-  EXPECT_EQ(instrument->Counters().data_frames_released, 0u);
+  EXPECT_EQ(instrument->Counters().dataFramesReleased, 0u);
   EXPECT_EQ(instrument->StoredRecords(), 70u);
   EXPECT_EQ(mw.link.status.storedRecords, 70u);
   for (const auto& s : socket.sent)
     EXPECT_EQ(s, (std::vector<std::uint8_t>{0x03, 0x00, 0x00, 0x04, 0x09, 0x13, 0x27, 0x4F}));
   EXPECT_EQ(instrument->InboundCounts().acks, socket.sent.size());
-  EXPECT_EQ(instrument->InboundCounts().bad_frames, 0u);
+  EXPECT_EQ(instrument->InboundCounts().badFrames, 0u);
 }
 
 TEST_F(SimLink, SilentInstrumentIsDeclaredLostAndReconnected) {
@@ -148,13 +148,13 @@ TEST_F(SimLink, WithSplitGarbageAndBadSumsNoValidFrameIsLost) {
   loop.Advance(30'000);
 
   const sim::InstrumentCounters& c = instrument->Counters();
-  ASSERT_GT(c.frames_split, 10u);
-  ASSERT_GT(c.garbage_runs, 10u);
-  ASSERT_GT(c.frames_corrupted, 10u);
+  ASSERT_GT(c.framesSplit, 10u);
+  ASSERT_GT(c.garbageRuns, 10u);
+  ASSERT_GT(c.framesCorrupted, 10u);
   EXPECT_EQ(socket.opens.size(), 1u);            // the link never looked lost
   const std::size_t taken = socket.sent.size();  // one AckFrame for each frame taken
   EXPECT_EQ(taken, ReferenceFrames());
-  const std::uint64_t validSent = c.status_frames_sent + c.data_frames_sent - c.frames_corrupted;
+  const std::uint64_t validSent = c.statusFramesSent + c.dataFramesSent - c.framesCorrupted;
   EXPECT_LE(taken, validSent);
   EXPECT_GE(taken + 3, validSent);  // at most the last few still on their way
 }
@@ -164,14 +164,14 @@ TEST_F(SimLink, DroppedConnectionsNeverJoinTwoConnectionsBytes) {
   config.seed = 3;
   config.faults.split = true;
   config.faults.garbage = true;
-  config.faults.drop_every_ms = 2000;  // each connection ends in the middle of a frame
+  config.faults.dropEveryMs = 2000;  // each connection ends in the middle of a frame
   Start(config);
   QueueRecords(100);
   loop.Advance(40'000);
   ASSERT_GE(instrument->Counters().drops, 4u);
   EXPECT_GE(socket.opens.size(), 5u);
   EXPECT_EQ(socket.sent.size(), ReferenceFrames());
-  EXPECT_EQ(instrument->InboundCounts().bad_frames, 0u);
+  EXPECT_EQ(instrument->InboundCounts().badFrames, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The child processes of the end-to-end tests on Windows: rod-sim (SimProcess) and the
-// programs under test (RunProcess), with CreateProcessW and pipes. Built into
-// rod_test_support on Windows only.
+// programs under test (RunProcess), with CreateProcessW and pipes. process_posix.cpp is the
+// POSIX side; sim_process.cpp what the two share.
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -125,19 +125,6 @@ std::uint16_t FreeLoopbackPort() {
     port = ntohs(a.sin_port);
   ::closesocket(s);
   return port;
-}
-
-SimProcess::~SimProcess() {
-  Stop();
-}
-
-bool SimProcess::Start(const std::string& executable, const std::vector<std::string>& args) {
-  // Another process may take the free port first: try a few.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::uint16_t port = FreeLoopbackPort();
-    if (port != 0 && StartOn(executable, args, port)) return true;
-  }
-  return false;
 }
 
 bool SimProcess::StartOn(const std::string& executable, const std::vector<std::string>& args,

@@ -1,20 +1,11 @@
 #include "run_support.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 #include "app/main_window.h"
 #include "base/number_text.h"
@@ -64,44 +55,6 @@ std::optional<std::array<std::string, 40>> SaveProgram(const fs::path& file,
   if (!loop.MessagesShown().empty() || !fs::exists(file)) return std::nullopt;
   return descriptions;
 }
-
-#ifndef _WIN32  // process_windows.cpp has the Windows one
-int RunProcess(const std::string& executable, const std::vector<std::string>& args,
-               const fs::path& directory, const fs::path& log, int limitSeconds,
-               const std::function<void()>& meanwhile) {
-  std::vector<std::string> argv{executable};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv)
-    cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  const std::string dir = directory.string();
-  const std::string logPath = log.string();
-
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::dup2(fd, STDOUT_FILENO);
-    ::dup2(fd, STDERR_FILENO);
-    ::execv(cargv[0], cargv.data());
-    ::_exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
-    }
-    if (meanwhile) meanwhile();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-#endif
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,7 +1,8 @@
 #pragma once
 // rod-sim as a child process on a free loopback port, for end-to-end tests. The process is
 // stopped (SIGTERM, then SIGKILL; on Windows TerminateProcess) and reaped when the object goes.
-// sim_process.cpp is the POSIX side, process_windows.cpp the Windows one.
+// sim_process.cpp is what both systems share, process_posix.cpp and process_windows.cpp each
+// system's own side; all three are in rod_test_support.
 
 #ifndef _WIN32
 #include <sys/types.h>

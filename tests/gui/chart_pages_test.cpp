@@ -45,8 +45,8 @@ class ChartPagesTest : public ::testing::Test {
     sim::RunnerConfig runner;
     runner.speed = 200;
     sim::LiIonConfig cell;
-    cell.capacity_mah = 200;
-    cell.state_of_charge = 0.3;
+    cell.capacityMah = 200;
+    cell.stateOfCharge = 0.3;
     instrument = std::make_unique<sim::Instrument>(
         sim::InstrumentConfig{},
         std::make_unique<sim::ProgramRunner>(runner, std::make_unique<sim::LiIonCell>(cell)));

@@ -46,13 +46,13 @@ std::vector<sim::Record> LoadRecords() {
     sim::Record r;
     r.cycle = cycle;
     r.mode = static_cast<std::uint8_t>(mode);
-    r.time_mantissa = ticks;  // below 2^24: exponent 0
+    r.timeMantissa = ticks;  // below 2^24: exponent 0
     r.voltage = static_cast<std::uint16_t>(u);
-    r.voltage_step = static_cast<std::uint16_t>(du);
+    r.voltageStep = static_cast<std::uint16_t>(du);
     r.current = static_cast<std::uint16_t>(i);
-    r.negative_current = negative != 0;
-    r.esr_period = static_cast<std::uint8_t>(period);
-    r.esr_pulse = static_cast<std::uint8_t>(pulse);
+    r.negativeCurrent = negative != 0;
+    r.esrPeriod = static_cast<std::uint8_t>(period);
+    r.esrPulse = static_cast<std::uint8_t>(pulse);
     records.push_back(r);
   }
   return records;
@@ -131,7 +131,7 @@ class Golden : public ::testing::Test {
     live.live.mode = 1;  // idle, memory empty: the end of the test
     Run(1000);
     EXPECT_EQ(instrument.StoredRecords(), 0u);
-    EXPECT_EQ(instrument.Counters().records_released, records.size());
+    EXPECT_EQ(instrument.Counters().recordsReleased, records.size());
     EXPECT_EQ(instrument.Commands().size(), 1u);
     for (const auto& command : instrument.Commands())
       EXPECT_EQ(command[498], 2);  // the start

@@ -16,9 +16,9 @@ class RunControls : public EngineTest {
   // A StatusFrame as the instrument sends it, each one newer than the last.
   void Status(std::uint8_t mode, std::uint32_t stored) {
     sim::StatusContent c;
-    c.clock_ticks = ++clock_;
+    c.clockTicks = ++clock_;
     c.live.mode = mode;
-    c.stored_records = stored;
+    c.storedRecords = stored;
     const sim::StatusFrame frame = sim::BuildStatusFrame(c);
     link::HandleStatusFrame(mw, frame);
   }

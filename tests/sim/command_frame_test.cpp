@@ -28,12 +28,12 @@ TEST(CommandFrame, StopFrameWithEmptySlotsDecodes) {
   const auto content = DecodeCommandFrame(HandStopFrame());
   ASSERT_TRUE(content);
   EXPECT_EQ(content->channel, 1);
-  EXPECT_EQ(content->minus_du, 160);  // 25 mV in 1/6400 V
-  EXPECT_EQ(content->run_command, kRunStop);
-  EXPECT_EQ(content->cycle_count, 0u);
-  EXPECT_EQ(content->raw_period, 0);
-  EXPECT_EQ(content->cal_step, 0);
-  EXPECT_EQ(content->cal_value, 0);
+  EXPECT_EQ(content->minusDu, 160);  // 25 mV in 1/6400 V
+  EXPECT_EQ(content->runCommand, kRunStop);
+  EXPECT_EQ(content->cycleCount, 0u);
+  EXPECT_EQ(content->rawPeriod, 0);
+  EXPECT_EQ(content->calStep, 0);
+  EXPECT_EQ(content->calValue, 0);
   for (const StepRecord& step : content->steps) {
     EXPECT_EQ(step, StepRecord{});
     EXPECT_EQ(PlanStep(step).mode, StepMode::kNone);
@@ -86,11 +86,11 @@ TEST(CommandFrame, RunParametersAndCalibrationFields) {
   }
   const auto content = DecodeCommandFrame(frame);
   ASSERT_TRUE(content);
-  EXPECT_EQ(content->cycle_count, 16777215u);
-  EXPECT_EQ(content->raw_period, 7);
-  EXPECT_EQ(content->run_command, kRunNone);
-  EXPECT_EQ(content->cal_step, 131);
-  EXPECT_EQ(content->cal_value, 4002);
+  EXPECT_EQ(content->cycleCount, 16777215u);
+  EXPECT_EQ(content->rawPeriod, 7);
+  EXPECT_EQ(content->runCommand, kRunNone);
+  EXPECT_EQ(content->calStep, 131);
+  EXPECT_EQ(content->calValue, 4002);
 }
 
 TEST(CommandFrame, ChargeCcSlotWithMinusDuAndEsr) {
@@ -99,7 +99,7 @@ TEST(CommandFrame, ChargeCcSlotWithMinusDuAndEsr) {
                                               0x69, 0xC4, 0x61, 0x08, 0x00, 0x01};
   const StepRecord step = DecodeStepRecord(bytes);
   EXPECT_EQ(step.mode, 1);
-  EXPECT_TRUE(step.minus_du);
+  EXPECT_TRUE(step.minusDu);
   EXPECT_EQ(step.x, 0x0640u);
   EXPECT_EQ(step.y, 0x6900);
   EXPECT_EQ(step.z, 0x0861C4u);
@@ -109,14 +109,14 @@ TEST(CommandFrame, ChargeCcSlotWithMinusDuAndEsr) {
   EXPECT_EQ(plan.mode, StepMode::kChargeCC);
   EXPECT_NEAR(plan.amperes, 1.0, 1e-12);  // 1600 counts of 625 µA
   EXPECT_EQ(plan.range, 0);
-  EXPECT_EQ(plan.voltage_end, VoltageEnd::kRising);
-  EXPECT_EQ(plan.end_count, 26880);      // 4.2 V
-  EXPECT_EQ(plan.limit_ticks, 549316u);  // 3600 s / 6.5536 ms, truncated
-  EXPECT_TRUE(plan.minus_du);
-  EXPECT_EQ(plan.esr_period, 1);
-  EXPECT_EQ(plan.esr_pulse, 0);
-  EXPECT_EQ(plan.esr_period_units, 10000000);  // 1 s in 100 ns
-  EXPECT_EQ(plan.esr_pulse_units, 1000000);    // 0.1 s
+  EXPECT_EQ(plan.voltageEnd, VoltageEnd::kRising);
+  EXPECT_EQ(plan.endCount, 26880);      // 4.2 V
+  EXPECT_EQ(plan.limitTicks, 549316u);  // 3600 s / 6.5536 ms, truncated
+  EXPECT_TRUE(plan.minusDu);
+  EXPECT_EQ(plan.esrPeriod, 1);
+  EXPECT_EQ(plan.esrPulse, 0);
+  EXPECT_EQ(plan.esrPeriodUnits, 10000000);  // 1 s in 100 ns
+  EXPECT_EQ(plan.esrPulseUnits, 1000000);    // 0.1 s
 }
 
 TEST(CommandFrame, CurrentWords) {
@@ -169,9 +169,9 @@ TEST(CommandFrame, SweepAndCvSlotsShareTheCarriedRange) {
   EXPECT_EQ(i.mode, StepMode::kSweepI);
   EXPECT_EQ(i.range, 2);
   EXPECT_NEAR(i.amperes, 0.01, 1e-12);
-  EXPECT_NEAR(i.sweep_end, 0.1, 1e-12);
-  EXPECT_EQ(i.limit_ticks, 13732u);
-  EXPECT_TRUE(i.duration_step);
+  EXPECT_NEAR(i.sweepEnd, 0.1, 1e-12);
+  EXPECT_EQ(i.limitTicks, 13732u);
+  EXPECT_TRUE(i.durationStep);
 
   // "Дозаряд CV" 4.2 V to 10 mA after a step in range 2: X = 3360 | 0x2000, Y = 0x2190.
   StepRecord cv;
@@ -183,19 +183,19 @@ TEST(CommandFrame, SweepAndCvSlotsShareTheCarriedRange) {
   EXPECT_EQ(v.mode, StepMode::kChargeCV);
   EXPECT_EQ(v.range, 2);
   EXPECT_DOUBLE_EQ(v.volts, 4.2);
-  EXPECT_TRUE(v.current_end);
-  EXPECT_EQ(v.end_current_count, 400);
-  EXPECT_EQ(v.limit_ticks, 152u);
+  EXPECT_TRUE(v.currentEnd);
+  EXPECT_EQ(v.endCurrentCount, 400);
+  EXPECT_EQ(v.limitTicks, 152u);
 
   // The -dU bit means nothing outside modes 1 and 2; modes above 14 are empty slots.
   StepRecord discharge;
   discharge.mode = 4;
-  discharge.minus_du = true;
+  discharge.minusDu = true;
   discharge.x = 0x0640;
   discharge.y = 0x8640;  // -1 V
-  EXPECT_FALSE(PlanStep(discharge).minus_du);
-  EXPECT_EQ(PlanStep(discharge).end_count, -1600);
-  EXPECT_EQ(PlanStep(discharge).voltage_end, VoltageEnd::kFalling);
+  EXPECT_FALSE(PlanStep(discharge).minusDu);
+  EXPECT_EQ(PlanStep(discharge).endCount, -1600);
+  EXPECT_EQ(PlanStep(discharge).voltageEnd, VoltageEnd::kFalling);
   StepRecord unknown;
   unknown.mode = 15;
   EXPECT_EQ(PlanStep(unknown).mode, StepMode::kNone);

@@ -26,7 +26,7 @@ Program MixedProgram() {
   program.Step(5) = testing::SweepI(10, -0.5, 0.5, 1);
   program.Completion(1) = testing::SelfDischarge(3.0, 30);
   program.cycles = 2;
-  program.raw_period = 0;
+  program.rawPeriod = 0;
   return program;
 }
 
@@ -37,7 +37,7 @@ std::unique_ptr<Object> Cell() {
 std::vector<RecordBytes> Produced(double speed, std::vector<std::int64_t> slices_ms) {
   RunnerConfig config;
   config.speed = speed;
-  config.max_ticks_per_call = 5000;
+  config.maxTicksPerCall = 5000;
   ProgramRunner runner(config, Cell());
   std::vector<Record> records;
   std::int64_t ms = 12345;  // whenever the start comes
@@ -88,7 +88,7 @@ TEST(Determinism, SameRecordsThroughAFaultyLinkAndAllDelivered) {
   }
   EXPECT_EQ(runner.Phase(), RunPhase::kIdle);
   EXPECT_GT(instrument.Counters().drops, 2u);
-  EXPECT_GT(instrument.Counters().frames_corrupted, 10u);
+  EXPECT_GT(instrument.Counters().framesCorrupted, 10u);
   EXPECT_TRUE(produced == reference);
 
   // What the application took, a frame taken twice in a row counted once, is all of it.

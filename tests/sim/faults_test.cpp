@@ -31,8 +31,8 @@ Outcome Exercise(Faults faults, std::uint64_t seed, bool reassemble, std::int64_
   config.faults = faults;
   config.seed = seed;
   RecorderConfig recorder;
-  recorder.records_per_second = 50;
-  recorder.step_ms = 3000;
+  recorder.recordsPerSecond = 50;
+  recorder.stepMs = 3000;
   Instrument instrument(config, std::make_unique<Recorder>(recorder));
   Outcome run;
   instrument.SetRecordObserver(
@@ -75,12 +75,12 @@ TEST(Faults, CorruptedFramesFailTheirSumsAndTheDataStillGetsThrough) {
   Faults faults;
   faults.sums = true;
   const Outcome run = Exercise(faults, 7, true, 30000);
-  const std::uint64_t sent = run.counters.status_frames_sent + run.counters.data_frames_sent;
-  ASSERT_GT(run.counters.frames_corrupted, sent / 10);
+  const std::uint64_t sent = run.counters.statusFramesSent + run.counters.dataFramesSent;
+  ASSERT_GT(run.counters.framesCorrupted, sent / 10);
   // Every corrupted frame fails its sums; every other one arrives valid.
   EXPECT_EQ(run.reader.status_frames.size() + run.reader.data_frames.size(),
-            sent - run.counters.frames_corrupted);
-  EXPECT_GE(run.reader.bad_candidates, run.counters.frames_corrupted);
+            sent - run.counters.framesCorrupted);
+  EXPECT_GE(run.reader.bad_candidates, run.counters.framesCorrupted);
   ExpectDelivered(run);
 }
 
@@ -89,19 +89,19 @@ TEST(Faults, SplitFramesArriveInPiecesAndWholeFramesStillCome) {
   faults.split = true;
   // Read chunk by chunk, as a reader that does not reassemble: only whole sendings count.
   const Outcome run = Exercise(faults, 3, false, 30000);
-  ASSERT_GT(run.counters.frames_split, 100u);
+  ASSERT_GT(run.counters.framesSplit, 100u);
   std::size_t pieces = 0;
   for (const auto& chunk : run.chunks) {
     if (chunk.size() != 128 && chunk.size() != 512) ++pieces;
   }
-  EXPECT_GE(pieces, 2 * run.counters.frames_split - 10);  // a cut may fall twice in one place
+  EXPECT_GE(pieces, 2 * run.counters.framesSplit - 10);  // a cut may fall twice in one place
   // Pieces joined again are the frames: the reassembling reader sees every one valid.
   Reader joined;
   for (const auto& chunk : run.chunks)
     joined.Feed(chunk);
   joined.Feed(std::vector<std::uint8_t>(512, 0));
   EXPECT_EQ(joined.status_frames.size() + joined.data_frames.size(),
-            run.counters.status_frames_sent + run.counters.data_frames_sent);
+            run.counters.statusFramesSent + run.counters.dataFramesSent);
   ExpectDelivered(run);
 }
 
@@ -109,7 +109,7 @@ TEST(Faults, GarbageBetweenFramesIsNotTakenForFrames) {
   Faults faults;
   faults.garbage = true;
   const Outcome run = Exercise(faults, 11, true, 30000);
-  ASSERT_GT(run.counters.garbage_runs, 100u);
+  ASSERT_GT(run.counters.garbageRuns, 100u);
   std::size_t garbage_chunks = 0;
   for (const auto& chunk : run.chunks) {
     const bool status = chunk.size() == 128 && chunk[0] == 0x01 && SumsValid(chunk);
@@ -119,9 +119,9 @@ TEST(Faults, GarbageBetweenFramesIsNotTakenForFrames) {
       EXPECT_LE(chunk.size(), 48u);
     }
   }
-  EXPECT_EQ(garbage_chunks, run.counters.garbage_runs);
+  EXPECT_EQ(garbage_chunks, run.counters.garbageRuns);
   EXPECT_EQ(run.reader.status_frames.size() + run.reader.data_frames.size(),
-            run.counters.status_frames_sent + run.counters.data_frames_sent);
+            run.counters.statusFramesSent + run.counters.dataFramesSent);
   EXPECT_GT(run.reader.bad_candidates, 0u) << "lookalike kind bytes among the garbage";
   ExpectDelivered(run);
 }
@@ -145,7 +145,7 @@ TEST(Faults, AllTogetherWithDropsStillDeliverEveryRecordOnce) {
 TEST(Faults, SameSeedSameBytesOtherSeedOtherBytes) {
   Faults faults;
   faults.split = faults.garbage = faults.sums = true;
-  faults.drop_every_ms = 3000;
+  faults.dropEveryMs = 3000;
   const Outcome a = Exercise(faults, 42, true, 10000);
   const Outcome b = Exercise(faults, 42, true, 10000);
   const Outcome c = Exercise(faults, 43, true, 10000);

@@ -21,15 +21,15 @@ std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> bytes) {
 
 TEST(StatusFrame, MatchesWorkedExample) {
   StatusContent content;
-  content.clock_ticks = 0x0302010504;
-  content.memory_over_half = true;
+  content.clockTicks = 0x0302010504;
+  content.memoryOverHalf = true;
   content.live.mode = 0x42;
   content.live.cycle = 0x010203;
   content.live.voltage = VoltageWord(3.7);  // 23680 = 0x5C80
-  content.live.voltage_step = 0x0010;
+  content.live.voltageStep = 0x0010;
   content.live.current = StatusCurrentWord(-0.5, RangeFor(-0.5));  // range 1, 4000, sign
-  content.stored_records = 5;
-  content.operating_hours = 1000;
+  content.storedRecords = 5;
+  content.operatingHours = 1000;
   const StatusFrame frame = BuildStatusFrame(content);
 
   std::vector<std::uint8_t> expected(128, 0);
@@ -63,14 +63,14 @@ TEST(StatusFrame, MatchesWorkedExample) {
 
 TEST(DataFrame, MatchesWorkedExample) {
   Record record;
-  record.esr_period = 1;
+  record.esrPeriod = 1;
   record.mode = 0x48;
-  record.time_mantissa = 16;
-  record.time_exponent = 3;
-  record.esr_pulse = 2;
+  record.timeMantissa = 16;
+  record.timeExponent = 3;
+  record.esrPulse = 2;
   record.cycle = 7;
   SetVoltage(record, 3.5);  // 22400 = 0x5780
-  record.voltage_step = 0x0020;
+  record.voltageStep = 0x0020;
   SetCurrent(record, -0.5);  // range 1, 4000 counts: 0x2FA0, sign in the flags
   const DataFrame frame = BuildDataFrame(std::span(&record, 1), 0x0A0B0C, 0x1234);
 
@@ -94,16 +94,16 @@ TEST(DataFrame, MatchesWorkedExample) {
 
 TEST(TruthLine, DecodedValuesThenTheRecordBytes) {
   Record record;
-  record.esr_period = 1;
+  record.esrPeriod = 1;
   record.mode = 0x48;
-  record.time_mantissa = 16;
-  record.time_exponent = 3;
-  record.esr_pulse = 2;
+  record.timeMantissa = 16;
+  record.timeExponent = 3;
+  record.esrPulse = 2;
   record.cycle = 7;
   record.voltage = 0x5780;
-  record.voltage_step = 0x0020;
+  record.voltageStep = 0x0020;
   record.current = 0x2FA0;
-  record.negative_current = true;
+  record.negativeCurrent = true;
   EXPECT_EQ(TruthLine(12, record),
             "12 7 72 128 3.50000000 0.00500000 -0.5000000000 1 2 0 "
             "11481000002307000080572000A02F");
@@ -129,11 +129,11 @@ TEST(DataFrame, HoldsAtMost33RecordsAndANewTagKeepsTheContent) {
 TEST(RecordEncoding, Fields) {
   Record record;
   SetStepTime(record, 0x1000000);  // one more than 24 bits: exponent 1
-  EXPECT_EQ(record.time_mantissa, 0x800000u);
-  EXPECT_EQ(record.time_exponent, 1);
+  EXPECT_EQ(record.timeMantissa, 0x800000u);
+  EXPECT_EQ(record.timeExponent, 1);
   EXPECT_EQ(StepTicks(record), 0x1000000u);
   SetStepTime(record, 0xFFFFFF);
-  EXPECT_EQ(record.time_exponent, 0);
+  EXPECT_EQ(record.timeExponent, 0);
   SetStepTime(record, 0x3000001);  // exponent 2 loses the low bits, as the instrument does
   EXPECT_EQ(StepTicks(record), 0x3000000u);
 
@@ -160,15 +160,15 @@ TEST(RecordEncoding, Fields) {
   for (const Case& c : cases) {
     SetCurrent(record, c.amperes);
     EXPECT_EQ(record.current, c.word) << c.amperes;
-    EXPECT_EQ(record.negative_current, c.negative) << c.amperes;
+    EXPECT_EQ(record.negativeCurrent, c.negative) << c.amperes;
   }
 
   record = Record{};
-  record.reserved_flags = 1;
-  record.negative_current = true;
-  record.esr_period = 15;
-  record.esr_pulse = 15;
-  record.time_mantissa = 0xFFFFFF;
+  record.reservedFlags = 1;
+  record.negativeCurrent = true;
+  record.esrPeriod = 15;
+  record.esrPulse = 15;
+  record.timeMantissa = 0xFFFFFF;
   EXPECT_EQ(EncodeRecord(record)[0], 0x3F);
   EXPECT_EQ(EncodeRecord(record)[5], 0xF0);
 }

@@ -57,7 +57,7 @@ class InstrumentTest : public ::testing::Test {
   }
   InstrumentConfig Config() {
     InstrumentConfig config;
-    config.status_period_ms = 200;
+    config.statusPeriodMs = 200;
     return config;
   }
   Instrument instrument{Config()};
@@ -75,14 +75,14 @@ TEST_F(InstrumentTest, SendsStatusAtItsPeriodWithARunningClock) {
   for (std::size_t i = 0; i < reader.status_frames.size(); ++i) {
     const auto& status = reader.status_frames[i];
     const std::uint64_t ms = 1000 + 200 * i;
-    EXPECT_EQ(Clock(status), config.clock_start_ticks + ms * 10000 / 65536) << i;
+    EXPECT_EQ(Clock(status), config.clockStartTicks + ms * 10000 / 65536) << i;
     EXPECT_EQ(status[18], 1) << "idle without a source";
-    EXPECT_EQ(Le24(status, 115), config.operating_hours_start);
+    EXPECT_EQ(Le24(status, 115), config.operatingHoursStart);
   }
   instrument.AdvanceTo(60 * 60 * 1000);  // an hour: 67 counts of 53.69 s
   const auto last = instrument.TakeWrites().back();
-  EXPECT_EQ(Le24(last, 115), config.operating_hours_start + 67);
-  EXPECT_EQ(instrument.Counters().status_frames_sent, 6u + (3600000 - 2200) / 200 + 1);
+  EXPECT_EQ(Le24(last, 115), config.operatingHoursStart + 67);
+  EXPECT_EQ(instrument.Counters().statusFramesSent, 6u + (3600000 - 2200) / 200 + 1);
 }
 
 TEST_F(InstrumentTest, ResendsADataFrameWithNewTagsUntilItsOwnWordComesBack) {
@@ -132,8 +132,8 @@ TEST_F(InstrumentTest, ResendsADataFrameWithNewTagsUntilItsOwnWordComesBack) {
   EXPECT_TRUE(std::equal(record34.begin(), record34.end(), next.begin() + 2));
   Ack(Word(next));
   EXPECT_EQ(instrument.StoredRecords(), 0u);
-  EXPECT_EQ(instrument.Counters().records_released, 40u);
-  EXPECT_EQ(instrument.Counters().data_frames_released, 2u);
+  EXPECT_EQ(instrument.Counters().recordsReleased, 40u);
+  EXPECT_EQ(instrument.Counters().dataFramesReleased, 2u);
 }
 
 TEST_F(InstrumentTest, ResendsAfterTheTimeoutWhenNoAcknowledgementComes) {
@@ -182,7 +182,7 @@ TEST_F(InstrumentTest, ChecksWhatItReceives) {
   instrument.Receive(noise);
   instrument.Receive(ack);
   EXPECT_EQ(instrument.StoredRecords(), 2u);
-  EXPECT_GE(instrument.InboundCounts().bad_frames, 1u);
+  EXPECT_GE(instrument.InboundCounts().badFrames, 1u);
 
   // The 0x07 in the noise waits for a whole CommandFrame; it is given up after a while so the
   // acknowledgements behind it still count.
@@ -206,16 +206,16 @@ TEST_F(InstrumentTest, ChecksWhatItReceives) {
   instrument.Receive(std::span(command).subspan(200));
   ASSERT_EQ(instrument.Commands().size(), 1u);
   EXPECT_TRUE(std::equal(command.begin(), command.end(), instrument.Commands()[0].begin()));
-  const auto bad_before = instrument.InboundCounts().bad_frames;
+  const auto bad_before = instrument.InboundCounts().badFrames;
   command[510] ^= 0x01;
   instrument.Receive(command);
   EXPECT_EQ(instrument.Commands().size(), 1u);
-  EXPECT_EQ(instrument.InboundCounts().bad_frames, bad_before + 1);
+  EXPECT_EQ(instrument.InboundCounts().badFrames, bad_before + 1);
 }
 
 TEST_F(InstrumentTest, FullMemoryLosesNewRecordsAndSaysSo) {
   InstrumentConfig config = Config();
-  config.memory_capacity = 4;
+  config.memoryCapacity = 4;
   Instrument small(config);
   std::vector<std::uint64_t> observed;
   small.SetRecordObserver(
@@ -223,7 +223,7 @@ TEST_F(InstrumentTest, FullMemoryLosesNewRecordsAndSaysSo) {
   for (std::uint32_t n = 1; n <= 6; ++n)
     small.QueueRecord(Numbered(n));
   EXPECT_EQ(small.StoredRecords(), 4u);
-  EXPECT_EQ(small.Counters().records_lost, 2u);
+  EXPECT_EQ(small.Counters().recordsLost, 2u);
   EXPECT_EQ(observed, (std::vector<std::uint64_t>{1, 2, 3, 4}));
   small.OnConnected();
   small.AdvanceTo(0);
@@ -256,7 +256,7 @@ class Ticker : public RecordSource {
 
 TEST(InstrumentSource, StatusShowsTheSourceAsItWasAtEachFrameTime) {
   InstrumentConfig config;
-  config.status_period_ms = 500;
+  config.statusPeriodMs = 500;
   Instrument instrument(config, std::make_unique<Ticker>());
   instrument.OnConnected();
   instrument.AdvanceTo(3000);  // one jump: frames at 0, 500, ..., 3000

@@ -17,10 +17,10 @@ TEST(Options, DefaultsAndEveryOption) {
   ASSERT_TRUE(none.options);
   EXPECT_EQ(none.options->bind, "127.0.0.1");
   EXPECT_EQ(none.options->port, 5003);
-  EXPECT_EQ(none.options->status_period_ms, 200);
-  EXPECT_EQ(none.options->records_per_second, 10);
+  EXPECT_EQ(none.options->statusPeriodMs, 200);
+  EXPECT_EQ(none.options->recordsPerSecond, 10);
   EXPECT_EQ(none.options->faults, Faults{});
-  EXPECT_TRUE(none.options->truth_path.empty());
+  EXPECT_TRUE(none.options->truthPath.empty());
   EXPECT_FALSE(none.options->help);
 
   const ParsedOptions all =
@@ -29,16 +29,16 @@ TEST(Options, DefaultsAndEveryOption) {
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_EQ(all.options->bind, "0.0.0.0");
   EXPECT_EQ(all.options->port, 5004);
-  EXPECT_EQ(all.options->status_period_ms, 50);
-  EXPECT_EQ(all.options->records_per_second, 0);
+  EXPECT_EQ(all.options->statusPeriodMs, 50);
+  EXPECT_EQ(all.options->recordsPerSecond, 0);
   EXPECT_TRUE(all.options->faults.sums);
-  EXPECT_EQ(all.options->faults.drop_every_ms, 3000);
-  EXPECT_EQ(all.options->truth_path, "t.txt");
+  EXPECT_EQ(all.options->faults.dropEveryMs, 3000);
+  EXPECT_EQ(all.options->truthPath, "t.txt");
   EXPECT_EQ(all.options->seed, 99u);
   EXPECT_TRUE(Parse({"--help"}).options->help);
   EXPECT_EQ(none.options->object, ObjectKind::kLiIon);
   EXPECT_EQ(none.options->speed, 1.0);
-  EXPECT_EQ(none.options->change_mv, 1.0);
+  EXPECT_EQ(none.options->changeMv, 1.0);
   EXPECT_EQ(all.options->object, ObjectKind::kRecorder);  // chosen by the recorder's rate
 }
 
@@ -47,20 +47,20 @@ TEST(Options, ObjectsAndTheirParameters) {
                                     "--esr", "0.08", "--speed", "2500.5", "--change-mv", "5"});
   ASSERT_TRUE(cell.options) << cell.error;
   EXPECT_EQ(cell.options->object, ObjectKind::kLiIon);
-  EXPECT_EQ(cell.options->liion.capacity_mah, 650);
-  EXPECT_EQ(cell.options->liion.state_of_charge, 0.2);
-  EXPECT_EQ(cell.options->liion.series_ohms, 0.08);
+  EXPECT_EQ(cell.options->liion.capacityMah, 650);
+  EXPECT_EQ(cell.options->liion.stateOfCharge, 0.2);
+  EXPECT_EQ(cell.options->liion.seriesOhms, 0.08);
   EXPECT_EQ(cell.options->speed, 2500.5);
-  EXPECT_EQ(cell.options->change_mv, 5);
+  EXPECT_EQ(cell.options->changeMv, 5);
 
   const ParsedOptions cap = Parse({"--capacitance", "2.5", "--leakage-ohm", "1e5", "--volts", "-1",
                                    "--esr", "0.02", "--object", "supercap"});
   ASSERT_TRUE(cap.options) << cap.error;
   EXPECT_EQ(cap.options->object, ObjectKind::kSupercap);
   EXPECT_EQ(cap.options->supercap.farads, 2.5);
-  EXPECT_EQ(cap.options->supercap.leakage_ohms, 1e5);
+  EXPECT_EQ(cap.options->supercap.leakageOhms, 1e5);
   EXPECT_EQ(cap.options->supercap.volts, -1);
-  EXPECT_EQ(cap.options->supercap.esr_ohms, 0.02);
+  EXPECT_EQ(cap.options->supercap.esrOhms, 0.02);
 
   const ParsedOptions resistor = Parse({"--object=resistor", "--resistance", "4.7"});
   ASSERT_TRUE(resistor.options) << resistor.error;

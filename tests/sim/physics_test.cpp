@@ -57,15 +57,15 @@ TEST(Physics, SupercapacitorDischargedAtConstantCurrentFallsAtIOverC) {
 TEST(Physics, LiIonFullChargeTakesItsCapacity) {
   for (const double capacity : {2000.0, 650.0}) {
     LiIonConfig config;
-    config.capacity_mah = capacity;
-    config.state_of_charge = 0;
+    config.capacityMah = capacity;
+    config.stateOfCharge = 0;
     auto cell = std::make_unique<LiIonCell>(config);
     const LiIonCell& state = *cell;
     // CC at C/2 to 4.2 V, then CV at 4.2 V down to C/50.
     Program program;
     program.Step(1) = testing::ChargeCC(capacity / 2000, 0, 4.2, 1e6);
     program.Step(2) = testing::ChargeCV(4.2, 0, capacity / 50000, 1e6);
-    program.raw_period = 8;  // 10 s
+    program.rawPeriod = 8;  // 10 s
     ProgramRun run = RunProgram(program, std::move(cell), 1e6);
     ASSERT_EQ(run.runner->Phase(), RunPhase::kEnded);
     run.records.pop_back();

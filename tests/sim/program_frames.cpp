@@ -11,8 +11,8 @@ constexpr double kAmpLsb[8] = {625e-6, 125e-6, 25e-6, 5e-6, 1.25e-6, 250e-9, 50e
 constexpr double kWattLsb[8] = {12.5e-6, 2.5e-6, 0.5e-6, 0.1e-6, 25e-9, 5e-9, 1e-9, 0.25e-9};
 constexpr double kLoadK[8] = {4000, 2e4, 1e5, 5e5, 2e6, 1e7, 5e7, 2e8};
 
-std::uint32_t Count(double magnitude, double per_count) {
-  return static_cast<std::uint32_t>(std::lround(std::fabs(magnitude) / per_count));
+std::uint32_t Count(double magnitude, double perCount) {
+  return static_cast<std::uint32_t>(std::lround(std::fabs(magnitude) / perCount));
 }
 
 std::uint8_t EsrByte(int esr, int pulse) {
@@ -85,12 +85,12 @@ Slot DischargeCR(double ohms, int range, double end_volts, double limit_s, int e
   return Slot{6, Load(ohms, range), Fine(end_volts), Ticks(limit_s), EsrByte(esr, pulse)};
 }
 
-Slot ChargeCV(double volts, int range, double end_amperes, double limit_s) {
-  return Slot{3, Coarse(volts, range), Amps(end_amperes, range), Ticks(limit_s), 0};
+Slot ChargeCV(double volts, int range, double endAmperes, double limit_s) {
+  return Slot{3, Coarse(volts, range), Amps(endAmperes, range), Ticks(limit_s), 0};
 }
 
-Slot DischargeCV(double volts, int range, double end_amperes, double limit_s) {
-  return Slot{7, Coarse(volts, range), Amps(end_amperes, range), Ticks(limit_s), 0};
+Slot DischargeCV(double volts, int range, double endAmperes, double limit_s) {
+  return Slot{7, Coarse(volts, range), Amps(endAmperes, range), Ticks(limit_s), 0};
 }
 
 Slot Relaxation(double seconds) {
@@ -132,8 +132,8 @@ void CloseSums(std::array<std::uint8_t, 512>& frame) {
   }
 }
 
-std::array<std::uint8_t, 512> Frame(const Program& program, std::uint8_t run_command,
-                                    std::uint8_t cal_step, std::uint16_t cal_value) {
+std::array<std::uint8_t, 512> Frame(const Program& program, std::uint8_t runCommand,
+                                    std::uint8_t calStep, std::uint16_t calValue) {
   std::array<std::uint8_t, 512> frame{};
   frame[0] = 7;
   frame[1] = 1;
@@ -147,13 +147,13 @@ std::array<std::uint8_t, 512> Frame(const Program& program, std::uint8_t run_com
     Put(frame, at + 7, slot.z, 4);
     frame[at + 11] = slot.w;
   }
-  if (run_command == 2) {
+  if (runCommand == 2) {
     Put(frame, 484, program.cycles, 3);
-    frame[487] = program.raw_period;
+    frame[487] = program.rawPeriod;
   }
-  frame[498] = run_command;
-  frame[499] = cal_step;
-  Put(frame, 500, cal_value, 2);
+  frame[498] = runCommand;
+  frame[499] = calStep;
+  Put(frame, 500, calValue, 2);
   CloseSums(frame);
   return frame;
 }
@@ -172,12 +172,12 @@ double Volts(const Record& record) {
 }
 
 double DeltaVolts(const Record& record) {
-  return (record.voltage_step & 0x7FFF) / 6400.0;
+  return (record.voltageStep & 0x7FFF) / 6400.0;
 }
 
 double Amperes(const Record& record) {
   const double magnitude = (record.current & 0x1FFF) * kAmpLsb[record.current >> 13];
-  return record.negative_current ? -magnitude : magnitude;
+  return record.negativeCurrent ? -magnitude : magnitude;
 }
 
 double Seconds(const Record& record) {

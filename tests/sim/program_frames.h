@@ -41,8 +41,8 @@ Slot ChargeCP(double watts, int range, double end_volts, double limit_s, bool du
 Slot DischargeCP(double watts, int range, double end_volts, double limit_s);
 Slot DischargeCR(double ohms, int range, double end_volts, double limit_s, int esr = 0,
                  int pulse = 0);
-Slot ChargeCV(double volts, int range, double end_amperes, double limit_s);
-Slot DischargeCV(double volts, int range, double end_amperes, double limit_s);
+Slot ChargeCV(double volts, int range, double endAmperes, double limit_s);
+Slot DischargeCV(double volts, int range, double endAmperes, double limit_s);
 Slot Relaxation(double seconds);
 Slot SweepU(double seconds, double from, double to, int range);
 Slot SweepI(double seconds, double from, double to, int range);
@@ -54,7 +54,7 @@ Slot RecorderU(double seconds);
 struct Program {
   std::array<Slot, 40> slots{};  // slot k (1..40) at index k - 1
   std::uint32_t cycles = 1;
-  std::uint8_t raw_period = 5;  // 1 s
+  std::uint8_t rawPeriod = 5;  // 1 s
   double minus_du_volts = 0.025;
 
   Slot& Preparation(int row) { return slots[static_cast<std::size_t>(row - 1)]; }
@@ -63,8 +63,8 @@ struct Program {
 };
 
 // The frame with its sums closed: sum n = n + the 16-bit sum of every byte before it.
-std::array<std::uint8_t, 512> Frame(const Program& program, std::uint8_t run_command,
-                                    std::uint8_t cal_step = 0, std::uint16_t cal_value = 0);
+std::array<std::uint8_t, 512> Frame(const Program& program, std::uint8_t runCommand,
+                                    std::uint8_t calStep = 0, std::uint16_t calValue = 0);
 std::array<std::uint8_t, 512> StartFrame(const Program& program);
 std::array<std::uint8_t, 512> StopFrame();
 void CloseSums(std::array<std::uint8_t, 512>& frame);

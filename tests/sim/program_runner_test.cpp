@@ -197,13 +197,13 @@ TEST(ProgramRun, EsrPulsesCutTheCurrentAndMeasureTheVoltageStep) {
   // 1 A into 10 F behind 0.05 Ω, cut for 0.1 s after every 1 s of current.
   Program program;
   program.Step(1) = testing::ChargeCC(1.0, 0, 4.0, 10, false, 1, 0);
-  program.raw_period = 1;  // every measurement
+  program.rawPeriod = 1;  // every measurement
   const ProgramRun run = RunProgram(program, Cap(0), 100);
   int pulses_seen = 0;
   for (std::size_t i = 0; i + 2 < run.records.size(); ++i) {  // all but the step's last and END
     const Record& r = run.records[i];
-    EXPECT_EQ(r.esr_period, 1);
-    EXPECT_EQ(r.esr_pulse, 0);
+    EXPECT_EQ(r.esrPeriod, 1);
+    EXPECT_EQ(r.esrPulse, 0);
     EXPECT_EQ(r.mode, 66);
     EXPECT_NEAR(testing::Amperes(r), 1.0, 1e-9);
     const double phase = std::fmod(Seconds(r), 1.1);
@@ -240,7 +240,7 @@ TEST(ProgramRun, StatusShowsTheEsrModeDuringAPulse) {
 std::vector<Record> Relaxing(std::uint8_t index, double seconds = 10) {
   Program program;
   program.Step(1) = testing::Relaxation(seconds);
-  program.raw_period = index;
+  program.rawPeriod = index;
   ProgramRun run = RunProgram(program, Cap(1), 100);
   run.records.pop_back();  // END
   return run.records;
@@ -276,7 +276,7 @@ TEST(RawPeriod, OnChangeRecordsEachMillivoltOfChange) {
   // 1 A into 100 F: 10 mV/s, a record about every 0.1 s.
   Program program;
   program.Step(1) = testing::ChargeCC(1.0, 0, 4.0, 10);
-  program.raw_period = 0;
+  program.rawPeriod = 0;
   ProgramRun run = RunProgram(program, Cap(0, 100), 100);
   run.records.pop_back();
   ASSERT_GT(run.records.size(), 80u);

@@ -97,10 +97,10 @@ void Reader::Reset() {
   stream_.clear();
 }
 
-void Exchange(Instrument& instrument, Reader& reader, std::int64_t ms, std::int64_t step_ms,
+void Exchange(Instrument& instrument, Reader& reader, std::int64_t ms, std::int64_t stepMs,
               std::vector<std::vector<std::uint8_t>>* chunks) {
   const std::int64_t end = instrument.Now() + ms;
-  for (std::int64_t t = instrument.Now() + step_ms; t <= end; t += step_ms) {
+  for (std::int64_t t = instrument.Now() + stepMs; t <= end; t += stepMs) {
     instrument.AdvanceTo(t);
     for (const std::vector<std::uint8_t>& chunk : instrument.TakeWrites()) {
       if (chunks) chunks->push_back(chunk);

@@ -42,9 +42,9 @@ class Reader {
   std::vector<std::uint8_t> last_data_;
 };
 
-// Runs instrument and reader together for `ms` in steps of `step_ms`: the instrument's writes
+// Runs instrument and reader together for `ms` in steps of `stepMs`: the instrument's writes
 // go to the reader, the reader's AckFrames come straight back.
-void Exchange(Instrument& instrument, Reader& reader, std::int64_t ms, std::int64_t step_ms = 5,
+void Exchange(Instrument& instrument, Reader& reader, std::int64_t ms, std::int64_t stepMs = 5,
               std::vector<std::vector<std::uint8_t>>* chunks = nullptr);
 
 }  // namespace rod::sim::testing

@@ -13,8 +13,8 @@ namespace {
 
 TEST(Recorder, TakesRecordsAtItsRateThroughStepsAndCycles) {
   RecorderConfig config;
-  config.records_per_second = 4;
-  config.step_ms = 10000;
+  config.recordsPerSecond = 4;
+  config.stepMs = 10000;
   Recorder recorder(config);
   std::vector<Record> taken;
   recorder.AdvanceTo(39999, taken);  // two cycles
@@ -26,11 +26,11 @@ TEST(Recorder, TakesRecordsAtItsRateThroughStepsAndCycles) {
     EXPECT_EQ(r.cycle, 1 + step / 2) << i;
     // 250 ms a record: the step time restarts at 0 with each step.
     EXPECT_EQ(StepTicks(r), (i % 40) * 250 * 10000 / 65536) << i;
-    EXPECT_EQ(r.negative_current, step % 2 == 1) << i;
+    EXPECT_EQ(r.negativeCurrent, step % 2 == 1) << i;
     EXPECT_EQ(r.current, RecordCurrentWord(0.5, 1)) << i;
     const double volts = (r.voltage & 0x7FFF) * kVoltsPerCount;
-    EXPECT_GE(volts, config.low_volts - 1e-9);
-    EXPECT_LE(volts, config.high_volts + 1e-9);
+    EXPECT_GE(volts, config.lowVolts - 1e-9);
+    EXPECT_LE(volts, config.highVolts + 1e-9);
   }
   // Up during a charge, down during a discharge.
   EXPECT_LT(taken[0].voltage, taken[39].voltage);
@@ -47,7 +47,7 @@ TEST(Recorder, TakesRecordsAtItsRateThroughStepsAndCycles) {
 
 TEST(Recorder, RateZeroStaysIdle) {
   RecorderConfig config;
-  config.records_per_second = 0;
+  config.recordsPerSecond = 0;
   Recorder recorder(config);
   std::vector<Record> taken;
   recorder.AdvanceTo(100000, taken);

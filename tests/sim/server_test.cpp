@@ -20,12 +20,12 @@ class ServerTest : public ::testing::Test {
  protected:
   static InstrumentConfig Fast() {
     InstrumentConfig config;
-    config.status_period_ms = 1;  // a steady stream of StatusFrames, 128 kB a second
+    config.statusPeriodMs = 1;  // a steady stream of StatusFrames, 128 kB a second
     return config;
   }
   static ServerConfig SmallBuffers() {
     ServerConfig config;
-    config.send_buffer_bytes = 4096;  // a client that stops reading blocks a write quickly
+    config.sendBufferBytes = 4096;  // a client that stops reading blocks a write quickly
     return config;
   }
 

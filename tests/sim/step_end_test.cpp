@@ -91,7 +91,7 @@ TEST_P(StepEnds, AtItsEndCondition) {
   const EndCase& c = GetParam();
   Program program;
   program.Step(1) = c.slot;
-  program.raw_period = 5;  // 1 s
+  program.rawPeriod = 5;  // 1 s
   const ProgramRun run = RunProgram(program, c.object(), c.end_s + 1000);
   ASSERT_EQ(run.runner->Phase(), RunPhase::kEnded) << "still running";
   ASSERT_GE(run.records.size(), 3u);
