@@ -13,7 +13,7 @@
 
 namespace rod::platform {
 
-namespace address_parts {
+namespace net {
 
 std::string Dotted(const sockaddr_in* a) {
   char text[INET_ADDRSTRLEN] = {};
@@ -25,11 +25,11 @@ bool IsLoopback(const sockaddr_in* a) {
   return (ntohl(a->sin_addr.s_addr) >> 24) == 127;
 }
 
-}  // namespace address_parts
+}  // namespace net
 
 namespace {
 
-using namespace address_parts;
+using namespace net;
 
 std::string FromHostName() {
   char name[256] = {};

@@ -3,7 +3,7 @@
 
 #include "platform/local_address_system.h"
 
-namespace rod::platform::address_parts {
+namespace rod::platform::net {
 
 bool StartSockets() {
   return true;
@@ -24,4 +24,4 @@ std::string FromInterfaces() {
   return found;
 }
 
-}  // namespace rod::platform::address_parts
+}  // namespace rod::platform::net

@@ -6,7 +6,7 @@
 
 struct sockaddr_in;
 
-namespace rod::platform::address_parts {
+namespace rod::platform::net {
 
 // Starts the system's socket library where names cannot be resolved without it (Winsock);
 // false when it could not be started. Each true is matched by one StopSockets.
@@ -20,4 +20,4 @@ std::string FromInterfaces();
 std::string Dotted(const sockaddr_in* a);
 bool IsLoopback(const sockaddr_in* a);
 
-}  // namespace rod::platform::address_parts
+}  // namespace rod::platform::net

@@ -7,7 +7,7 @@
 
 #include "platform/local_address_system.h"
 
-namespace rod::platform::address_parts {
+namespace rod::platform::net {
 
 // Winsock must be started in every process that resolves names; the start is counted, so
 // this does not disturb a socket library that started it too.
@@ -44,4 +44,4 @@ std::string FromInterfaces() {
   return {};
 }
 
-}  // namespace rod::platform::address_parts
+}  // namespace rod::platform::net
