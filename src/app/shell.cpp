@@ -79,9 +79,9 @@ void FormClose(MainWindow& mw) {
 }
 
 void PageControlChange(MainWindow& mw) {
-  const std::string& page = ui::ActivePageCaption(mw.form);
-  mw.form.GroupB_RawView.visible = page == "Графики";
-  mw.form.GroupBClkRzOpn.visible = page == "Анализ";
+  const int page = mw.form.PageControl.activePage;
+  mw.form.GroupB_RawView.visible = page == ui::kPageCharts;
+  mw.form.GroupBClkRzOpn.visible = page == ui::kPageAnalysis;
 }
 
 }  // namespace rod::app
