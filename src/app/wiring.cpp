@@ -14,9 +14,9 @@
 
 namespace rod {
 
-void link::OnDataFrameConfirmed(app::MainWindow& mw,
-                                std::span<const std::uint8_t, kDataFrameLength> frame) {
-  engine::TakeDataFrame(mw, frame);
+std::optional<std::uint16_t> link::OnDataFrameConfirmed(
+    app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameLength> frame) {
+  return engine::TakeDataFrame(mw, frame);
 }
 
 void link::EndOfTestFiles(app::MainWindow& mw) {

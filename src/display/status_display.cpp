@@ -128,12 +128,12 @@ void TimerRdrTimer(app::MainWindow& mw) {
   ShowControlPanel(mw, connected);
   review::ResultsMemoLayout(mw);
   program::RefreshTestProgram(mw);
-  f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
-  ChartApplySettings(mw);
+  f.GroupB_RawView.visible = f.PageControl.activePage == ui::kPageCharts;
+  display::ChartApplySettings(mw);
   review::ReviewRawViewerControls(mw);
   ShowResultsHeaders(mw);
-  f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
-  AnalysisApplySettings(mw);
+  f.GroupBClkRzOpn.visible = f.PageControl.activePage == ui::kPageAnalysis;
+  display::AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
 }
 

@@ -24,8 +24,9 @@ void B_Ch1StartClick(app::MainWindow& mw) {
   SaveSettings(mw);
   display::ChartClear(mw);
   display::AnalysisRedraw(mw);
-  link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
-                         0);
+  link::SendCommandFrame(mw, {.RunCommand = link::kRunStart,
+                              .CycleCount = mw.program.steps.Cycles,
+                              .RawPeriod = mw.program.RawPeriod});
 
   mw.shell.chartObjectName = mw.shell.analysisObjectName = mw.form.Edit_ObjName.text;
 }
@@ -36,7 +37,7 @@ void B_Ch1StopClick(app::MainWindow& mw) {
     mw.run.terminationLine = "Прервано пользователем: " + now.date + " " + now.time;
   }
   mw.calibration.CalibrationActive = false;
-  link::SendCommandFrame(mw, 1, link::kRunStop, 0, 0, 0, 0);
+  link::SendCommandFrame(mw, {.RunCommand = link::kRunStop});
   SaveSettings(mw);
 }
 
