@@ -21,7 +21,7 @@ enum class SequenceOutcome {
   kPrepared,          // all done up to "Пуск", which was not asked for
   kStopped,           // the front end stopped it (interrupted, the window closed)
   kNotIdle,           // the instrument was not connected, idle and empty in time
-  kFailed,            // a failure message was raised (the program file, the link, ...)
+  kFailed,            // a failure message came up by the time the program was loaded
   kUnknownSaveEvery,  // --save-every is none of ComboB_HdClk's items
   kStartNotEnabled,   // "Пуск" was not enabled in time: some entry is wrong
 };
