@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/events.h"
+#include "app/main_window.h"
 #include "app/shell.h"
 #include "calibration/calibration_wizard.h"
 #include "device_link/connection.h"
@@ -264,7 +265,7 @@ struct Row {
 
 std::string Generated(const std::string& handWritten, std::string& problem) {
   auto form = std::make_unique<ui::Form>();
-  const ui::FormDescription description = ui::DescribeForm(*form);
+  const ui::FormDescription description = app::DescribeForm(*form);
   const auto parts = NameParts(handWritten);
 
   // Controls by page (the tab sheet they are on, through their parents), in described order.
