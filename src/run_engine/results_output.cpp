@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "base/number_text.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kCycleRowFailed =
 // write that fails is the operator's business.
 void TellIfFailed(app::MainWindow& mw, LineOutcome outcome, std::string_view message) {
   if (outcome == LineOutcome::kHeldFailed) app::ShowMessage(mw, std::string(message));
+  alerts::ResultsFilesTried(mw);
 }
 
 std::string_view LastLine(const ui::Memo& memo) {
