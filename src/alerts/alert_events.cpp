@@ -15,6 +15,9 @@ constexpr const char* kOverflowText = "Переполнение: ПРОИЗОШ�
 constexpr const char* kUnwritableText = "Не удаётся записать файл результатов: ";
 constexpr const char* kWritableText = "Файл результатов записывается снова: ";
 
+// The same failure again within this time is not told again.
+constexpr std::int64_t kFailureRepeatMs = 10 * 60 * 1000;
+
 void Tell(app::MainWindow& mw, EventKind kind, std::string text) {
   if (!mw.alerts.runner) return;
   EventFacts facts;
@@ -82,6 +85,11 @@ void MemoryFlagsRead(app::MainWindow& mw) {
 }
 
 void FailureQueued(app::MainWindow& mw, const std::string& text) {
+  AlertState& a = mw.alerts;
+  const std::int64_t now = mw.host.ClockMs();
+  if (text == a.lastFailure && now - a.lastFailureMs < kFailureRepeatMs) return;
+  a.lastFailure = text;
+  a.lastFailureMs = now;
   Tell(mw, EventKind::kFailure, text);
 }
 

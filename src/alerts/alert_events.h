@@ -31,7 +31,8 @@ void LinkAlive(app::MainWindow& mw);
 void ResultsFilesTried(app::MainWindow& mw);
 // A StatusFrame's memory flags were decoded: tells when the overflow flag comes up.
 void MemoryFlagsRead(app::MainWindow& mw);
-// A failure message was queued for the operator.
+// A failure message was queued for the operator; the same text again within 10 minutes is not
+// told again.
 void FailureQueued(app::MainWindow& mw, const std::string& text);
 
 }  // namespace rod::alerts

@@ -3,6 +3,7 @@
 // command (none without the option) and what has been told, so each event is told once when
 // its state changes and not on every tick that sees it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ struct AlertState {
   bool rawStuck = false;
   bool cycleStuck = false;
   std::string stuckPath;  // the file told as unwritable; empty: none
+  // The last failure told and when (the host's clock): rod-run closes each message at once,
+  // so a file failing row after row queues its message again and again.
+  std::string lastFailure;
+  std::int64_t lastFailureMs = 0;
 };
 
 }  // namespace rod::alerts

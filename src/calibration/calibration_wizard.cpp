@@ -130,7 +130,8 @@ void CheckAccess(app::MainWindow& mw) {
 }
 
 void Send(app::MainWindow& mw, std::uint8_t runCommand, std::uint8_t step, std::uint16_t value) {
-  link::SendCommandFrame(mw, kChannel, runCommand, 0, 0, step, value);
+  link::SendCommandFrame(
+      mw, {.Channel = kChannel, .RunCommand = runCommand, .CalStep = step, .CalValue = value});
 }
 
 }  // namespace

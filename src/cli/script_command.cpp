@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/loop_front_end.h"
 #include "cli/realtime_loop.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
@@ -21,23 +22,6 @@ void OnSignal(int) {
 
 constexpr auto& Out = script::PrintToStdout;
 constexpr auto& Err = script::PrintToStderr;
-
-class CliFrontEnd : public script::FrontEnd {
- public:
-  CliFrontEnd(RealtimeLoop& loop, CliHost& host) : loop_(loop), host_(host) {}
-  void Event(const std::function<void(app::MainWindow&)>& handler) override {
-    loop_.Event(handler);
-  }
-  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
-    return loop_.RunUntil([&] { return gInterrupted || done(); }, limit) && !gInterrupted;
-  }
-  void SetInstrumentPort(std::uint16_t port) override { host_.Redirect().port = port; }
-  std::string Stopped() const override { return gInterrupted ? "interrupted" : ""; }
-
- private:
-  RealtimeLoop& loop_;
-  CliHost& host_;
-};
 
 }  // namespace
 
@@ -55,8 +39,8 @@ int RunScript(const std::vector<std::string>& args) {
   CliHost cliHost;
   script::ScriptHost host(cliHost, &Out);
   app::MainWindow mw(host);
-  RealtimeLoop loop(mw, [](const std::string& text) { Out("message: " + text); });
-  CliFrontEnd frontEnd(loop, cliHost);
+  RealtimeLoop loop(mw, [](const app::Message& m) { Out("message: " + m.text); });
+  LoopFrontEnd frontEnd(loop, cliHost, gInterrupted);
   // As the window starts: the start-up sequence, then the window is shown and activated.
   app::StartUp(mw);
   loop.Event(&app::FormActivate);

@@ -13,13 +13,13 @@
 #include "base/number_text.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
+#include "cli/loop_front_end.h"
 #include "cli/progress_line.h"
 #include "cli/realtime_loop.h"
 #include "device_link/connection.h"
 #include "platform/console.h"
-#include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
-#include "test_program/program_file.h"
+#include "script/operator_sequence.h"
 
 namespace rod::cli {
 
@@ -35,21 +35,16 @@ constexpr const char* kUsage =
     "         [--cycle-file] [--clk-rows step|cycle] [--time-format s|min|h|d|hms]\n"
     "         [--save-every K] [--log-save] [--raw-period INDEX] [--cycles N]\n"
     "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet] [--on-event COMMAND]";
+constexpr const char* kInterrupted =
+    "  Прервано (Прибор продолжает тест; чтобы следить за ним дальше, запустите rod-run resume).";
 constexpr const char* kResumeUsage =
     "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT] [--on-event COMMAND]\n"
     "  (--port: a virtual instrument listening elsewhere than on 5003)";
 
 struct TestOptions {
-  std::string address;
-  std::uint16_t port = 0;
-  std::string program, results, object;
-  bool cycleFile = false;
-  int clkRows = 0;        // ComboBCLK: 0 every step, 1 per cycle
-  int timeFormat = 0;     // ComboB_TmFrmt: s, min, h, d, hms
-  std::string saveEvery;  // ComboB_HdClk item text; empty: as the form has it
-  bool logSave = false;
-  int rawPeriod = -1;  // ComboB_Ch1RAWPrd item index; -1: as the form has it
-  std::string cycles;  // Edit_Ch1ClkSt; empty: the program file's
+  // The operator's choices; the saving controls rod-run does not get are set to their first
+  // items, so a test never depends on what the form last had.
+  script::OperatorOptions test{.cycleFile = false, .clkRows = 0, .timeFormat = 0, .logSave = false};
   std::int64_t stopAfter = 0, timeout = 0;
   bool quiet = false;
   // For crash tests: the process kills itself right after the Nth results line of a kind
@@ -64,16 +59,15 @@ int Usage(const std::string& problem, const char* usage = kUsage) {
   return 2;
 }
 
-int IndexOf(const std::vector<std::string>& items, const std::string& text) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i] == text) return static_cast<int>(i);
-  return -1;
-}
-
 // Parses the options; returns 0 when they are whole, else the exit code of a usage error.
 int Parse(const std::vector<std::string>& args, TestOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string error;
+    const auto parsed =
+        script::ParseOperatorOption(args, i, script::OptionSet::kWithSavingControls, o.test, error);
+    if (parsed == script::OptionParse::kBad) return Usage(error);
+    if (parsed == script::OptionParse::kTaken) continue;
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -87,36 +81,8 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
       out = *n;
       return true;
     };
-    std::string text;
-    if (a == "--program") {
-      if (!value(o.program)) return Usage("--program needs a file");
-    } else if (a == "--results") {
-      if (!value(o.results)) return Usage("--results needs a file");
-    } else if (a == "--object") {
-      if (!value(o.object)) return Usage("--object needs a name");
-    } else if (a == "--cycle-file") {
-      o.cycleFile = true;
-    } else if (a == "--log-save") {
-      o.logSave = true;
-    } else if (a == "--quiet") {
+    if (a == "--quiet") {
       o.quiet = true;
-    } else if (a == "--clk-rows") {
-      if (!value(text) || (text != "step" && text != "cycle"))
-        return Usage("--clk-rows is step or cycle");
-      o.clkRows = text == "cycle" ? 1 : 0;
-    } else if (a == "--time-format") {
-      const std::vector<std::string> formats = {"s", "min", "h", "d", "hms"};
-      if (!value(text) || IndexOf(formats, text) < 0)
-        return Usage("--time-format is s, min, h, d or hms");
-      o.timeFormat = IndexOf(formats, text);
-    } else if (a == "--save-every") {
-      if (!value(o.saveEvery)) return Usage("--save-every needs a number of cycles");
-    } else if (a == "--raw-period") {
-      const auto n = value(text) ? ParseInteger(text) : std::nullopt;
-      if (!n || *n < 0 || *n > 15) return Usage("--raw-period is an index from 0 to 15");
-      o.rawPeriod = static_cast<int>(*n);
-    } else if (a == "--cycles") {
-      if (!value(o.cycles)) return Usage("--cycles needs a number");
     } else if (a == "--stop-after") {
       if (!seconds(o.stopAfter)) return Usage("--stop-after takes whole seconds above 0");
     } else if (a == "--timeout") {
@@ -125,15 +91,15 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
       if (!value(o.killAt)) return Usage("--kill-at needs row:N, step:N or cycle:N");
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
-    } else if (o.address.empty()) {
-      if (!platform::SplitAddress(a, o.address, o.port))
-        return Usage("the address is ADDRESS or ADDRESS:PORT");
+    } else if (o.test.address.empty()) {
+      if (!script::ParseInstrumentAddress(a, o.test, error)) return Usage(error);
     } else {
       return Usage("one address only");
     }
   }
-  if (o.address.empty()) return Usage("the instrument's address is missing");
-  if (o.program.empty() || o.results.empty() || o.object.empty())
+  const script::OperatorOptions& t = o.test;
+  if (t.address.empty()) return Usage("the instrument's address is missing");
+  if (t.program.empty() || t.results.empty() || t.object.empty())
     return Usage("--program, --results and --object are needed");
   return 0;
 }
@@ -141,8 +107,8 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
 class TestRun {
  public:
   explicit TestRun(const TestOptions& o)
-      : o_(o), mw_(host_), loop_(mw_, [this](const std::string& text) { Say(text); }) {
-    host_.Redirect().port = o.port;
+      : o_(o), mw_(host_), loop_(mw_, [this](const app::Message& m) { Say(m.text); }) {
+    host_.Redirect().port = o.test.port;
     if (!o.onEvent.empty()) alerts::EnableAlerts(mw_, o.onEvent);
   }
 
@@ -163,14 +129,13 @@ class TestRun {
   int FollowSavedTest() {
     if (!ArmKill()) return 2;
     if (mw_.run.rawFile.name.empty()) {
-      Say("  rod-run resume: the settings of this directory name no results files.");
+      Say("  rod-run resume: в настройках этой папки не заданы файлы результатов.");
       return 1;
     }
     Say("  Продолжение теста: " + mw_.run.rawFile.name);
     // Connected as the window connects: by itself when so saved, else as by "Подключиться".
     if (!mw_.form.CheckBoxAutoConnect.checked) loop_.Event(&link::BConnectClick);
-    const bool ended =
-        Wait([&] { return mw_.run.rawFile.name.empty(); }, "the end of the test", true);
+    const bool ended = FollowUntil([&] { return mw_.run.rawFile.name.empty(); });
     Progress(true);
     if (!ended) return 1;
     Say("  Файлы результатов закрыты.");
@@ -200,44 +165,48 @@ class TestRun {
   int RunTest() {
     if (!ArmKill()) return 2;
     loop_.Event([](app::MainWindow& w) { app::StartUp(w); });
-    failed_ = false;  // a first run in a directory has no settings file yet
-    // Automatic reconnection on, so a dropped link comes back by itself.
-    loop_.Event([&](app::MainWindow& w) {
-      w.form.Edit_Server_IP.text = o_.address;
-      w.form.CheckBoxAutoConnect.checked = true;
-      link::CheckBoxAutoConnectClick(w);
-    });
-    Say("  Подключение к " + o_.address + " ...");
-    if (!Wait([&] { return mw_.form.B_PrgLoadCh1.enabled && mw_.form.B_Ch1File.enabled; },
-              "the instrument to be connected, idle and empty"))
-      return 1;
-
-    host_.openAnswers.push_back(o_.program);
-    loop_.Event(&program::B_PrgLoadCh1Click);
-    if (failed_) return 1;
-    if (!SetSavingControls()) return 1;
-    host_.saveAnswers.push_back(o_.results);
-    loop_.Event(&engine::B_Ch1FileClick);
-    if (!Wait([&] { return mw_.form.B_Ch1Start.enabled; }, "\"Пуск\" to be enabled")) {
-      ReportWhyNotReady();
-      return 1;
+    const script::OperatorOptions& t = o_.test;
+    LoopFrontEnd frontEnd(loop_, host_, gInterrupted);
+    script::SequenceParts parts{host_.openAnswers, host_.saveAnswers, WaitLimit(false)};
+    parts.connecting = [&] { Say("  Подключение к " + t.address + " ..."); };
+    parts.started = [&] {
+      start_ = std::chrono::steady_clock::now();
+      Say("  Пуск: " + t.program + " -> " + t.results);
+    };
+    switch (script::RunOperatorSequence(mw_, frontEnd, t, parts)) {
+      case script::SequenceOutcome::kStarted:
+        break;
+      case script::SequenceOutcome::kStopped:
+        Say(kInterrupted);
+        return 1;
+      case script::SequenceOutcome::kNotIdle:
+        GaveUp("Прибор не подключён, не свободен или его память не пуста");
+        return 1;
+      case script::SequenceOutcome::kStartNotEnabled:
+        GaveUp("кнопка \"Пуск\" не стала доступна");
+        ReportWhyNotReady();
+        return 1;
+      case script::SequenceOutcome::kUnknownSaveEvery: {
+        std::string items;
+        for (const auto& item : mw_.form.ComboB_HdClk.items)
+          items += " " + item;
+        Say("  rod-run: --save-every принимает одно из значений:" + items);
+        return 1;
+      }
+      case script::SequenceOutcome::kFailed:  // the message has said why
+      case script::SequenceOutcome::kPrepared:
+        return 1;
     }
-    loop_.Event(&engine::B_Ch1StartClick);
-    start_ = std::chrono::steady_clock::now();
-    Say("  Пуск: " + o_.program + " -> " + o_.results);
 
     bool stopped = false;
-    const bool ended = Wait(
-        [&] {
-          if (!stopped && o_.stopAfter > 0 && Elapsed() >= o_.stopAfter &&
-              mw_.form.B_Ch1Stop.enabled) {
-            loop_.Event(&engine::B_Ch1StopClick);
-            Say("  Стоп после " + IntText(o_.stopAfter) + " с");
-            stopped = true;
-          }
-          return mw_.run.rawFile.name.empty();  // the end of the test closes the files
-        },
-        "the end of the test", true);
+    const bool ended = FollowUntil([&] {
+      if (!stopped && o_.stopAfter > 0 && Elapsed() >= o_.stopAfter && mw_.form.B_Ch1Stop.enabled) {
+        loop_.Event(&engine::B_Ch1StopClick);
+        Say("  Стоп после " + IntText(o_.stopAfter) + " с");
+        stopped = true;
+      }
+      return mw_.run.rawFile.name.empty();  // the end of the test closes the files
+    });
     Progress(true);
     // Attempts apart: while the network is down every reconnection tick is one.
     Say("  Связь: соединений " +
@@ -261,27 +230,31 @@ class TestRun {
     progressShown_ = false;
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
-    if (text.find("не удалось") != std::string::npos ||
-        text.find("НЕ удалось") != std::string::npos)
-      failed_ = true;
   }
 
-  // Runs the loop until `done`, printing progress once a second while following the test.
-  bool Wait(const std::function<bool()>& done, const char* what, bool following = false) {
+  void GaveUp(const std::string& why) { Say("  rod-run: время ожидания истекло: " + why); }
+
+  // How long to wait: --timeout, else a minute for the instrument before the test and no
+  // limit (0) while following it.
+  std::chrono::seconds WaitLimit(bool following) const {
+    return std::chrono::seconds(o_.timeout > 0 ? o_.timeout : (following ? 0 : 60));
+  }
+
+  // Runs the loop until the test ends, printing progress once a second.
+  bool FollowUntil(const std::function<bool()>& done) {
     const auto begin = std::chrono::steady_clock::now();
+    const std::chrono::seconds limit = WaitLimit(true);
     for (;;) {
       if (loop_.RunUntil([&] { return done() || gInterrupted; }, std::chrono::seconds(1))) {
         if (gInterrupted) {
-          Say("  Прервано (the instrument goes on; run again to follow it).");
+          Say(kInterrupted);
           return false;
         }
         return true;
       }
-      if (following) Progress(false);
-      const auto waited = std::chrono::steady_clock::now() - begin;
-      const std::int64_t limit = o_.timeout > 0 ? o_.timeout : (following ? 0 : 60);
-      if (limit > 0 && waited >= std::chrono::seconds(limit)) {
-        Say(std::string("  rod-run: gave up waiting for ") + what);
+      Progress(false);
+      if (limit.count() > 0 && std::chrono::steady_clock::now() - begin >= limit) {
+        GaveUp("тест не закончился");
         return false;
       }
     }
@@ -312,39 +285,16 @@ class TestRun {
     std::fflush(stdout);
   }
 
-  bool SetSavingControls() {
-    ui::Form& f = mw_.form;
-    f.Edit_ObjName.text = o_.object;
-    f.CheckB_Ch1ResF.checked = o_.cycleFile;
-    f.ComboBCLK.itemIndex = o_.clkRows;
-    f.ComboB_TmFrmt.itemIndex = o_.timeFormat;
-    f.CheckB_RSvLg.checked = o_.logSave;
-    if (!o_.saveEvery.empty()) {
-      const int index = IndexOf(f.ComboB_HdClk.items, o_.saveEvery);
-      if (index < 0) {
-        std::string items;
-        for (const auto& item : f.ComboB_HdClk.items)
-          items += " " + item;
-        Say("  rod-run: --save-every is one of" + items);
-        return false;
-      }
-      f.ComboB_HdClk.itemIndex = index;
-    }
-    if (o_.rawPeriod >= 0) f.ComboB_Ch1RAWPrd.itemIndex = o_.rawPeriod;
-    if (!o_.cycles.empty()) f.Edit_Ch1ClkSt.text = o_.cycles;
-    return true;
-  }
-
   void ReportWhyNotReady() {
     for (std::size_t i = 0; i < mw_.form.StepRows.size(); ++i) {
       const ui::StepRowControls& r = mw_.form.StepRows[i];
       for (const ui::Edit* e : {&r.EditVl, &r.EditPrm1, &r.EditPrm2})
         if (e->visible && e->font == ui::kRed)
-          Say("  rod-run: step row " + IntText(static_cast<std::int64_t>(i + 1)) +
-              " has a wrong entry: \"" + e->text + "\"");
+          Say("  rod-run: неверное значение в строке шага " +
+              IntText(static_cast<std::int64_t>(i + 1)) + ": \"" + e->text + "\"");
     }
     if (mw_.form.Edit_Ch1ClkSt.font == ui::kRed)
-      Say("  rod-run: wrong cycle count \"" + mw_.form.Edit_Ch1ClkSt.text + "\"");
+      Say("  rod-run: неверное число циклов \"" + mw_.form.Edit_Ch1ClkSt.text + "\"");
   }
 
   TestOptions o_;
@@ -352,7 +302,6 @@ class TestRun {
   app::MainWindow mw_;
   RealtimeLoop loop_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  bool failed_ = false;
   bool progressShown_ = false;
   DrainMeter drain_;
 };
@@ -400,7 +349,7 @@ int RunResume(const std::vector<std::string>& all) {
       } else if (!n || *n <= 0 || (a == "--port" && *n > 65535)) {
         return Usage(a + " takes a whole number above 0", kResumeUsage);
       } else if (a == "--port") {
-        o.port = static_cast<std::uint16_t>(*n);
+        o.test.port = static_cast<std::uint16_t>(*n);
       } else {
         o.timeout = *n;
       }

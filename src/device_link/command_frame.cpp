@@ -307,11 +307,8 @@ CommandFrame BuildCommandFrame(const program::StepTable& table, const CommandArg
   return f;
 }
 
-void SendCommandFrame(app::MainWindow& mw, std::uint8_t Channel, std::uint8_t RunCommand,
-                      std::uint32_t CycleCount, std::uint8_t RawPeriod, std::uint8_t CalStep,
-                      std::uint16_t CalValue) {
-  const CommandFrame frame = BuildCommandFrame(
-      mw.program.steps, CommandArgs{Channel, RunCommand, CycleCount, RawPeriod, CalStep, CalValue});
+void SendCommandFrame(app::MainWindow& mw, const CommandArgs& args) {
+  const CommandFrame frame = BuildCommandFrame(mw.program.steps, args);
   mw.host.Socket().Send(frame);
 }
 

@@ -33,6 +33,8 @@ inline constexpr std::size_t kCommandSumsOffset = 502;
 
 enum RunCommand : std::uint8_t { kRunNone = 0, kRunStop = 1, kRunStart = 2 };
 
+// The run parameters of a CommandFrame, by the instrument's names; the defaults are those of
+// a frame that only carries the program (channel 1, no command).
 struct CommandArgs {
   std::uint8_t Channel = 1;
   std::uint8_t RunCommand = kRunNone;
@@ -82,8 +84,7 @@ void WriteCommandSums(CommandFrame& frame);
 // Builds a CommandFrame from the arguments and the step table as the step editor last
 // rebuilt it, and hands its 512 bytes to the instrument's socket in one send. Nothing is
 // checked or retried: with the link down the frame is lost, and the link's state says so.
-void SendCommandFrame(app::MainWindow& mw, std::uint8_t Channel, std::uint8_t RunCommand,
-                      std::uint32_t CycleCount, std::uint8_t RawPeriod, std::uint8_t CalStep,
-                      std::uint16_t CalValue);
+// Callers name only what they set: SendCommandFrame(mw, {.RunCommand = kRunStop}).
+void SendCommandFrame(app::MainWindow& mw, const CommandArgs& args);
 
 }  // namespace rod::link

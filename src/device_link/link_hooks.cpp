@@ -7,9 +7,9 @@
 
 namespace rod::link {
 
-void OnDataFrameConfirmed(app::MainWindow& mw,
-                          std::span<const std::uint8_t, kDataFrameLength> frame) {
-  engine::TakeDataFrame(mw, frame);
+std::optional<std::uint16_t> OnDataFrameConfirmed(
+    app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameLength> frame) {
+  return engine::TakeDataFrame(mw, frame);
 }
 
 void EndOfTestFiles(app::MainWindow& mw) {

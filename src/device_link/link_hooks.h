@@ -3,6 +3,7 @@
 // the subsystem that owns the work when it lands; until then it does nothing.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "device_link/frames.h"
@@ -14,10 +15,10 @@ struct MainWindow;
 namespace rod::link {
 
 // A DataFrame the instrument has sent twice (same content, new TransmitTag): its records are
-// decoded and taken by the point intake, which alone may advance the AckValue. Until the
-// intake exists nothing is taken, so the AckValue stays and the instrument keeps the records.
-void OnDataFrameConfirmed(app::MainWindow& mw,
-                          std::span<const std::uint8_t, kDataFrameLength> frame);
+// decoded and taken by the point intake, which alone decides whether the AckValue moves to
+// the frame's acknowledgement word: it gives the new AckValue, or nothing when it stays.
+std::optional<std::uint16_t> OnDataFrameConfirmed(
+    app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameLength> frame);
 
 // The results files' part of the end of a test: the pending termination line (an empty line
 // and the line, in both memos and both files), then the files' names cleared and the files

@@ -43,7 +43,6 @@ struct ReceiveState {
   std::uint8_t periodIndex = 0;
   float lastPeriod = 0;
   std::uint16_t ackValue = 0;         // AckValue, the word sent in every AckFrame
-  std::uint16_t frameAckWord = 0;     // bytes 500..501 of the DataFrame being decoded
   std::uint64_t confirmedFrames = 0;  // DataFrames handed to the record decoder
   bool endHoldOff = false;            // EndHoldOff
   bool objectNamePending = false;     // ObjectNamePending

@@ -142,7 +142,8 @@ void HandleDataFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame) {
   std::copy_n(frame.begin(), kDataFrameLength, rx.lastDataFrame.begin());
   if (!confirmed) return;
   ++rx.confirmedFrames;
-  if (!mw.link.observeOnly) OnDataFrameConfirmed(mw, rx.lastDataFrame);
+  if (mw.link.observeOnly) return;
+  if (const auto ack = OnDataFrameConfirmed(mw, rx.lastDataFrame)) rx.ackValue = *ack;
 }
 
 void EndOfTest(app::MainWindow& mw) {

@@ -129,11 +129,11 @@ void TimerRdrTimer(MainWindow& mw) {
   ShowControlPanel(mw, connected);
   review::ResultsMemoLayout(mw);
   program::RefreshTestProgram(mw);
-  f.GroupB_RawView.visible = ui::ActivePageCaption(f) == "Графики";
+  f.GroupB_RawView.visible = f.PageControl.activePage == ui::kPageCharts;
   display::ChartApplySettings(mw);
   review::ReviewRawViewerControls(mw);
   ShowResultsHeaders(mw);
-  f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
+  f.GroupBClkRzOpn.visible = f.PageControl.activePage == ui::kPageAnalysis;
   display::AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
 }

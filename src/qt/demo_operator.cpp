@@ -1,13 +1,12 @@
 #include "qt/demo_operator.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "app/shell.h"
 #include "base/number_text.h"
-#include "device_link/connection.h"
-#include "run_engine/results_choice.h"
-#include "run_engine/test_run.h"
-#include "test_program/program_file.h"
+#include "qt/window_front_end.h"
+#include "script/operator_sequence.h"
 
 namespace rod::qt {
 
@@ -22,31 +21,18 @@ bool ParseDemoOptions(const std::vector<std::string>& args, DemoOptions& o, std:
       out = args[++i];
       return true;
     };
+    const auto parsed =
+        script::ParseOperatorOption(args, i, script::OptionSet::kCommon, o.test, error);
+    if (parsed == script::OptionParse::kBad) return false;
+    if (parsed == script::OptionParse::kTaken) continue;
+    std::string text;
     if (a == "--connect") {
-      if (!value(o.address)) return false;
-    } else if (a == "--program") {
-      if (!value(o.program)) return false;
-    } else if (a == "--results") {
-      if (!value(o.results)) return false;
-    } else if (a == "--object") {
-      if (!value(o.object)) return false;
-    } else if (a == "--cycles") {
-      if (!value(o.cycles)) return false;
-    } else if (a == "--raw-period") {
-      std::string text;
-      if (!value(text)) return false;
-      const auto n = ParseInteger(text);
-      if (!n || *n < 0 || *n > 15) {
-        error = "--raw-period is an index from 0 to 15";
-        return false;
-      }
-      o.rawPeriod = static_cast<int>(*n);
+      if (!value(text) || !script::ParseInstrumentAddress(text, o.test, error)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--screenshots") {
       if (!value(o.screenshots)) return false;
     } else if (a == "--quit-after") {
-      std::string text;
       if (!value(text)) return false;
       const auto n = ParseInteger(text);
       if (!n || *n <= 0) {
@@ -61,11 +47,12 @@ bool ParseDemoOptions(const std::vector<std::string>& args, DemoOptions& o, std:
       return false;
     }
   }
-  if (o.address.empty() && (!o.program.empty() || !o.results.empty() || o.start)) {
+  const script::OperatorOptions& t = o.test;
+  if (t.address.empty() && (!t.program.empty() || !t.results.empty() || o.start)) {
     error = "--program, --results and --start need --connect";
     return false;
   }
-  if (o.start && (o.program.empty() || o.results.empty() || o.object.empty())) {
+  if (o.start && (t.program.empty() || t.results.empty() || t.object.empty())) {
     error = "--start needs --program, --results and --object";
     return false;
   }
@@ -82,58 +69,24 @@ DemoOperator::DemoOperator(DemoOptions options, FormWindow& window, QtHost& host
       window_.close();
     });
   }
-  if (o_.address.empty()) return;
-  connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
-  timer_.start(250);
+  if (o_.test.address.empty()) return;
+  // Once the window's event loop runs: the sequence waits in it.
+  QTimer::singleShot(0, this, [this] { ActOut(); });
 }
 
-void DemoOperator::Step() {
-  ui::Form& f = mw_.form;
-  switch (stage_) {
-    case 0: {
-      std::string address;
-      std::uint16_t port = 0;
-      platform::SplitAddress(o_.address, address, port);
-      host_.Redirect().port = port;
-      window_.Run([&](app::MainWindow& w) {
-        w.form.Edit_Server_IP.text = address;
-        w.form.CheckBoxAutoConnect.checked = true;
-        link::CheckBoxAutoConnectClick(w);
-      });
-      stage_ = 1;
-      break;
-    }
-    case 1:
-      // As an operator would: once the instrument is connected, idle and empty.
-      if (!f.B_PrgLoadCh1.enabled || !f.B_Ch1File.enabled) return;
-      if (!o_.program.empty()) {
-        host_.scriptedOpenAnswers.push_back(o_.program);
-        window_.Run(&program::B_PrgLoadCh1Click);
-      }
-      window_.Run([&](app::MainWindow& w) {
-        if (!o_.object.empty()) w.form.Edit_ObjName.text = o_.object;
-        if (!o_.cycles.empty()) w.form.Edit_Ch1ClkSt.text = o_.cycles;
-        if (o_.rawPeriod >= 0) w.form.ComboB_Ch1RAWPrd.itemIndex = o_.rawPeriod;
-        w.form.CheckB_Ch1ResF.checked = true;
-      });
-      SetUpCharts();
-      if (!o_.results.empty()) {
-        host_.scriptedSaveAnswers.push_back(o_.results);
-        window_.Run(&engine::B_Ch1FileClick);
-      }
-      stage_ = o_.start ? 2 : 3;
-      break;
-    case 2:
-      if (!f.B_Ch1Start.enabled) return;
-      window_.Run(&engine::B_Ch1StartClick);
-      f.PageControl.activePage = ui::kPageResults;  // the results are what there is to see
-      window_.SyncAll();
-      stage_ = 3;
-      break;
-    default:
-      timer_.stop();
-      break;
-  }
+// The operator's sequence, with the charts set up for a fresh installation; the results are
+// what there is to see once the test runs.
+void DemoOperator::ActOut() {
+  SetUpCharts();
+  WindowFrontEnd frontEnd(window_, host_);
+  script::SequenceParts parts{host_.scriptedOpenAnswers, host_.scriptedSaveAnswers,
+                              std::chrono::milliseconds::max()};
+  parts.start = o_.start;
+  parts.started = [this] {
+    mw_.form.PageControl.activePage = ui::kPageResults;
+    window_.SyncAll();
+  };
+  script::RunOperatorSequence(mw_, frontEnd, o_.test, parts);
 }
 
 // Scales and quantities as an operator sets them for a cell before the first test: a fresh

@@ -4,19 +4,19 @@
 // with the virtual instrument; without options the window starts as it always does.
 
 #include <QObject>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
+#include "script/operator_options.h"
 
 namespace rod::qt {
 
 struct DemoOptions {
-  std::string address;  // ADDRESS or ADDRESS:PORT; empty: no scripted operator
-  std::string program, results, object, cycles;
-  int rawPeriod = -1;
+  // The operator's choices; the results file comes with the cycle file. No address: no
+  // scripted operator.
+  script::OperatorOptions test{.cycleFile = true};
   bool start = false;
   std::string screenshot;    // save a picture of the window to this file ...
   std::string screenshots;   // ... or of each page to this directory (tasks.png, charts.png, ...)
@@ -31,15 +31,13 @@ class DemoOperator : public QObject {
   DemoOperator(DemoOptions options, FormWindow& window, QtHost& host, app::MainWindow& mw);
 
  private:
-  void Step();
+  void ActOut();
   void SetUpCharts();
   void SavePages();
   DemoOptions o_;
   FormWindow& window_;
   QtHost& host_;
   app::MainWindow& mw_;
-  QTimer timer_;
-  int stage_ = 0;
 };
 
 }  // namespace rod::qt

@@ -1,7 +1,6 @@
 #include "qt/script_window.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "app/shell.h"
 #include "qt/form_window.h"
 #include "qt/qt_host.h"
+#include "qt/window_front_end.h"
 #include "qt/window_style.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
@@ -24,46 +24,6 @@ void OnSignal(int) {
 
 constexpr auto& Out = script::PrintToStdout;
 constexpr auto& Err = script::PrintToStderr;
-
-// Time passes in the window's own event loop, so timers, the link and redraws all run.
-class WindowFrontEnd : public script::FrontEnd {
- public:
-  WindowFrontEnd(FormWindow& window, QtHost& host) : window_(window), host_(host) {}
-
-  void Event(const std::function<void(app::MainWindow&)>& handler) override {
-    window_.Run(handler);
-  }
-
-  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
-    if (done()) return true;
-    QEventLoop loop;
-    bool reached = false;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    window_.SetAfterHandler([&] {
-      if (!reached && done()) {
-        reached = true;
-        loop.quit();
-      }
-    });
-    timeout.start(static_cast<int>(std::min<std::int64_t>(limit.count(), INT32_MAX)));
-    loop.exec();
-    window_.SetAfterHandler({});
-    return reached || done();
-  }
-
-  void SetInstrumentPort(std::uint16_t port) override { host_.Redirect().port = port; }
-
-  std::string Stopped() const override {
-    return window_.isVisible() ? "" : "the window was closed";
-  }
-
- private:
-  FormWindow& window_;
-  QtHost& host_;
-};
 
 }  // namespace
 

@@ -26,19 +26,25 @@ std::string_view LastLine(const ui::Memo& memo) {
 
 }  // namespace
 
-void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameBytes> frame) {
+std::optional<std::uint16_t> TakeDataFrame(app::MainWindow& mw,
+                                           std::span<const std::uint8_t, kDataFrameBytes> frame) {
   const DecodedDataFrame decoded = DecodeDataFrame(frame);
-  mw.link.receive.frameAckWord = decoded.ackWord;
-  TakePoints(mw, std::span(decoded.points).first(decoded.count));
+  return TakePoints(mw, std::span(decoded.points).first(decoded.count), decoded.ackWord);
 }
 
-void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
+std::optional<std::uint16_t> TakePoints(app::MainWindow& mw,
+                                        std::span<const MeasurementPoint> points,
+                                        std::uint16_t ackWord) {
   const std::uint16_t stored = mw.run.intake.ring.writePosition;
   const std::uint64_t cycles = mw.run.cyclesClosed;
   const std::string rawName = mw.run.rawFile.name;
   HoldRawLines(mw);
-  for (const MeasurementPoint& point : points)
-    if (!TakePoint(mw, point)) break;
+  bool acknowledge = false;
+  for (const MeasurementPoint& point : points) {
+    const PointOutcome outcome = TakePoint(mw, point);
+    if (outcome == PointOutcome::kKeptNowhere) break;
+    if (outcome == PointOutcome::kAcknowledge) acknowledge = true;
+  }
   WriteHeldRawLines(mw);
   // Every point stored changed the state; it must be on disk before the acknowledgement that
   // releases the frame's records goes out. The journal alone does not do when the RawFile was
@@ -46,32 +52,28 @@ void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points) {
   // would start that file afresh without the released rows.
   if (mw.run.intake.ring.writePosition != stored)
     KeepRunState(mw, mw.run.cyclesClosed != cycles || mw.run.rawFile.name != rawName);
+  if (!acknowledge) return std::nullopt;
+  return ackWord;
 }
 
-bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
+PointOutcome TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
   RunEngine& run = mw.run;
   IntakeState& intake = run.intake;
-  std::uint16_t& ackValue = mw.link.receive.ackValue;
-  const std::uint16_t frameWord = mw.link.receive.frameAckWord;
 
   if (run.rawFile.name.empty()) {
     // No results files: the record goes to the recovery file, and is acknowledged only
     // once it is there.
-    if (!KeepInRecovery(mw, point)) return false;
-    ackValue = frameWord;
-    return true;
+    if (!KeepInRecovery(mw, point)) return PointOutcome::kKeptNowhere;
+    return PointOutcome::kAcknowledge;
   }
   if (!run.recovery.name.empty()) EndRecovery(run.recovery);
 
   // The step table must have been built from the editor; the instrument sends again.
-  if (!mw.program.RefreshDone) return true;
+  if (!mw.program.RefreshDone) return PointOutcome::kNotTaken;
 
-  if (PointRingHolds(intake.ring, point)) {
-    ackValue = frameWord;
-    return true;
-  }
+  if (PointRingHolds(intake.ring, point)) return PointOutcome::kAcknowledge;
   PointRingStore(intake.ring, point);
-  if (!CheckCycleContinuity(intake.previousCycle, point.cycle)) return true;
+  if (!CheckCycleContinuity(intake.previousCycle, point.cycle)) return PointOutcome::kNotTaken;
 
   const std::string_view mnemonic = ModeMnemonic(point.mode);
   const double seconds = PointSeconds(point);
@@ -82,6 +84,7 @@ bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
   const PointForResults p{mnemonic,    seconds,
                           point.u,     PointCurrentMa(point),
                           point.cycle, {point.esrPeriodIndex, point.esrPulseIndex}};
+  KeepTypedCycleCount(mw);
   const ResultsOptions options = CurrentResultsOptions(mw);
 
   RestoreStepTotals(run.step, LastLine(mw.form.Memo_Ch1RAWRz));
@@ -111,10 +114,9 @@ bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point) {
   AppendRawLine(mw, FormatRawRow(row, options.timeFormat));
   if (run.afterResultsLine) run.afterResultsLine(ResultsEvent::kRawRow);
 
-  ackValue = frameWord;
   intake.previousTime = seconds;
   ++run.pointsTaken;
-  return true;
+  return PointOutcome::kAcknowledge;
 }
 
 }  // namespace rod::engine

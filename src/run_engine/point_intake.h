@@ -1,10 +1,12 @@
 #pragma once
 // The point intake: every record of a confirmed DataFrame, in record order. Repeats are
 // dropped, the point is named and charted, finished steps and cycles are closed, the RAW row
-// is written, and the AckValue moves to the frame's acknowledgement word, which tells the
-// instrument the data has been taken.
+// is written, and the intake says whether the frame's acknowledgement word may now be sent
+// (the AckValue, which tells the instrument the data has been taken). The receive loop keeps
+// the AckValue and sends it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "run_engine/measurement_point.h"
@@ -15,17 +17,27 @@ struct MainWindow;
 
 namespace rod::engine {
 
-// A DataFrame the instrument has sent a second time: its acknowledgement word is kept for
-// the intake, and its records are taken in order.
-void TakeDataFrame(app::MainWindow& mw, std::span<const std::uint8_t, kDataFrameBytes> frame);
+// What one point allows the acknowledgement to do.
+enum class PointOutcome {
+  kAcknowledge,  // taken, or a repeat of one taken: the instrument may let it go
+  kNotTaken,     // left for the instrument to send again (no step table yet, a cycle gap)
+  // Kept nowhere (no results files are set and the recovery file cannot be written): nothing
+  // after it in the frame may be acknowledged, or the instrument would let it go.
+  kKeptNowhere,
+};
 
-// The records of one frame (the frame's acknowledgement word is set): each point in order,
-// then what a restart needs is made durable when they changed the run state.
-void TakePoints(app::MainWindow& mw, std::span<const MeasurementPoint> points);
+// A DataFrame the instrument has sent a second time: its records are taken in order. Gives
+// the AckValue to send from now on, or nothing when it stays as it is.
+std::optional<std::uint16_t> TakeDataFrame(app::MainWindow& mw,
+                                           std::span<const std::uint8_t, kDataFrameBytes> frame);
 
-// One point. False when the point could be kept nowhere (no results files are set and the
-// recovery file cannot be written): nothing after it in the frame may then be acknowledged,
-// or the instrument would let it go.
-bool TakePoint(app::MainWindow& mw, const MeasurementPoint& point);
+// The records of one frame, whose acknowledgement word is `ackWord`: each point in order,
+// then what a restart needs is made durable when they changed the run state. Gives `ackWord`
+// when a point allows it to be acknowledged, else nothing.
+std::optional<std::uint16_t> TakePoints(app::MainWindow& mw,
+                                        std::span<const MeasurementPoint> points,
+                                        std::uint16_t ackWord);
+
+PointOutcome TakePoint(app::MainWindow& mw, const MeasurementPoint& point);
 
 }  // namespace rod::engine

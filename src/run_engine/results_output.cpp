@@ -29,7 +29,8 @@ constexpr std::string_view kCycleRowFailed =
 // A file that will not open is retried silently at the next line (its lines are held); a
 // write that fails is the operator's business.
 void TellIfFailed(app::MainWindow& mw, LineOutcome outcome, std::string_view message) {
-  if (outcome == LineOutcome::kHeldFailed) app::ShowMessage(mw, std::string(message));
+  if (outcome == LineOutcome::kHeldFailed)
+    app::ShowMessage(mw, app::MessageKind::kFailure, std::string(message));
   alerts::ResultsFilesTried(mw);
 }
 
@@ -48,18 +49,21 @@ TimeFormat CurrentTimeFormat(const app::MainWindow& mw) {
   return TimeFormatFromText(mw.form.ComboB_TmFrmt.Text()).value_or(TimeFormat::kSeconds);
 }
 
-SaveParams CurrentSaveParams(app::MainWindow& mw) {
-  SaveParams p;
-  std::uint32_t& cycles = mw.program.steps.Cycles;
+void KeepTypedCycleCount(app::MainWindow& mw) {
   const auto typed = ParseInteger(mw.form.Edit_Ch1ClkSt.text);
-  if (typed && *typed >= 0 && *typed <= 0xFFFFFFFFLL) cycles = static_cast<std::uint32_t>(*typed);
-  p.cycles = typed.value_or(cycles);
+  if (typed && *typed >= 0 && *typed <= 0xFFFFFFFFLL)
+    mw.program.steps.Cycles = static_cast<std::uint32_t>(*typed);
+}
+
+SaveParams CurrentSaveParams(const app::MainWindow& mw) {
+  SaveParams p;
+  p.cycles = ParseInteger(mw.form.Edit_Ch1ClkSt.text).value_or(mw.program.steps.Cycles);
   p.every = ParseInteger(mw.form.ComboB_HdClk.Text()).value_or(1);
   p.logarithmic = mw.form.CheckB_RSvLg.checked;
   return p;
 }
 
-ResultsOptions CurrentResultsOptions(app::MainWindow& mw) {
+ResultsOptions CurrentResultsOptions(const app::MainWindow& mw) {
   ResultsOptions o;
   o.cycleResults = mw.form.CheckB_Ch1ResF.checked;
   o.everyStep = mw.form.ComboBCLK.itemIndex == 0;
@@ -80,7 +84,7 @@ HeaderInputs CurrentHeaderInputs(const app::MainWindow& mw) {
   return in;
 }
 
-bool SaveDecision(app::MainWindow& mw, std::uint32_t cycle) {
+bool SaveDecision(const app::MainWindow& mw, std::uint32_t cycle) {
   return SaveDecision(cycle, CurrentSaveParams(mw));
 }
 

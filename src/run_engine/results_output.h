@@ -19,13 +19,17 @@ namespace rod::engine {
 
 // The operator's choices as the results take them, read from the controls.
 TimeFormat CurrentTimeFormat(const app::MainWindow& mw);
-// N, K and "Лгрфм."; N (the cycle count as typed) is also kept as the program's Cycles.
-SaveParams CurrentSaveParams(app::MainWindow& mw);
-ResultsOptions CurrentResultsOptions(app::MainWindow& mw);
+// N (the cycle count as typed), K and "Лгрфм.".
+SaveParams CurrentSaveParams(const app::MainWindow& mw);
+ResultsOptions CurrentResultsOptions(const app::MainWindow& mw);
+// The cycle count as typed, when it is one, becomes the program's Cycles. The intake does it
+// at every point: the step editor keeps Cycles only while the instrument is idle, and a test
+// resumed after a restart must still know the count it runs to.
+void KeepTypedCycleCount(app::MainWindow& mw);
 HeaderInputs CurrentHeaderInputs(const app::MainWindow& mw);
 
 // True when the cycle's lines are written to the files.
-bool SaveDecision(app::MainWindow& mw, std::uint32_t cycle);
+bool SaveDecision(const app::MainWindow& mw, std::uint32_t cycle);
 
 // Clears the RAW memo and starts the RawFile of the current name with its header (the file
 // only when Save is true).

@@ -26,8 +26,9 @@ void B_Ch1StartClick(app::MainWindow& mw) {
   SaveSettingsNow(mw);
   display::ChartClear(mw);
   display::AnalysisRedraw(mw);
-  link::SendCommandFrame(mw, 1, link::kRunStart, mw.program.steps.Cycles, mw.program.RawPeriod, 0,
-                         0);
+  link::SendCommandFrame(mw, {.RunCommand = link::kRunStart,
+                              .CycleCount = mw.program.steps.Cycles,
+                              .RawPeriod = mw.program.RawPeriod});
 
   mw.shell.chartObjectName = mw.shell.analysisObjectName = mw.form.Edit_ObjName.text;
 }
@@ -39,7 +40,7 @@ void B_Ch1StopClick(app::MainWindow& mw) {
     alerts::TestStopped(mw);
   }
   EndCalibration(mw);
-  link::SendCommandFrame(mw, 1, link::kRunStop, 0, 0, 0, 0);
+  link::SendCommandFrame(mw, {.RunCommand = link::kRunStop});
   SaveSettingsNow(mw);
 }
 

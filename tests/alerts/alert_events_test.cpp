@@ -127,7 +127,7 @@ TEST_F(RunAlerts, TheEndOfATestIsToldOnceAndAStopInsteadOfIt) {
   IdleAndEmpty();
   EXPECT_EQ(told.Take(),
             Said{"test-stopped|Прервано пользователем: 15.12.2026 19:45:10|Cell|0|15.12.2026 "
-                  "19:45:10"});
+                 "19:45:10"});
 }
 
 TEST_F(RunAlerts, AResultsFileThatWillNotTakeItsLinesIsToldOnceAndAgainWhenItDoes) {
@@ -143,6 +143,12 @@ TEST_F(RunAlerts, AResultsFileThatWillNotTakeItsLinesIsToldOnceAndAgainWhenItDoe
          return true;
        }},
   };
+  // The operator's messages of a failed write are failure events of their own (tested below).
+  const auto fileEvents = [&] {
+    Said lines = told.Take();
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("failure|", 0) == 0; });
+    return lines;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     ChooseAndStart();
@@ -151,16 +157,39 @@ TEST_F(RunAlerts, AResultsFileThatWillNotTakeItsLinesIsToldOnceAndAgainWhenItDoe
     if (!c.spoil(raw)) continue;
     for (int t = 1; t <= 3; ++t)
       Take(engine::test::Point(engine::test::kDischarge, t, 0, 3.9, -0.5));
-    EXPECT_EQ(told.Take(), Said{"file-unwritable|Не удаётся записать файл результатов: " +
+    EXPECT_EQ(fileEvents(), Said{"file-unwritable|Не удаётся записать файл результатов: " +
                                  raw.string() + "|Cell|0|15.12.2026 19:30:00"});
     fs::remove_all(raw);
     Take(engine::test::Point(engine::test::kDischarge, 4, 0, 3.9, -0.5));
     Take(engine::test::Point(engine::test::kDischarge, 5, 0, 3.9, -0.5));
-    EXPECT_EQ(told.Take(), Said{"file-writable|Файл результатов записывается снова: " +
+    EXPECT_EQ(fileEvents(), Said{"file-writable|Файл результатов записывается снова: " +
                                  raw.string() + "|Cell|0|15.12.2026 19:30:00"});
     IdleAndEmpty();
     told.Take();
   }
+}
+
+TEST_F(RunAlerts, EveryFailureMessageIsToldButTheSameAgainOnlyAfterTenMinutes) {
+  std::int64_t clock = 1000;
+  host.clockMs = &clock;
+  const auto show = [&](app::MessageKind kind, const std::string& text) {
+    // Shown and closed at once, as rod-run does.
+    loop.Event([&](app::MainWindow& w) { app::ShowMessage(w, kind, text); });
+  };
+  const std::string link = "  Установить связь с Прибором НЕ удалось!";
+  const std::string settings = "  Файл настроек не удалось записать!";
+  const std::string tail = "|Cell|0|15.12.2026 19:30:00";
+  show(app::MessageKind::kFailure, link);
+  show(app::MessageKind::kInformation, "  Результаты теста выгружены: x");
+  show(app::MessageKind::kFailure, link);
+  show(app::MessageKind::kFailure, settings);
+  EXPECT_EQ(told.Take(), (Said{"failure|" + link + tail, "failure|" + settings + tail}));
+  clock += 9 * 60 * 1000;
+  show(app::MessageKind::kFailure, settings);
+  EXPECT_EQ(told.Take(), Said{});
+  clock += 60 * 1000;
+  show(app::MessageKind::kFailure, settings);
+  EXPECT_EQ(told.Take(), Said{"failure|" + settings + tail});
 }
 
 }  // namespace

@@ -136,8 +136,11 @@ TEST_F(Alerts, TheInstrumentKilledIsOneLinkLostAndStartedAgainOneLinkBack) {
   EXPECT_EQ(code, 0);  // the instrument started again is idle and empty: the test has ended
   const std::map<std::string, int> expected = {
       {"link-lost", 1}, {"link-back", 1}, {"test-ended", 1}};
-  EXPECT_EQ(Counts(), expected);
+  std::map<std::string, int> counts = Counts();
+  counts.erase("failure");  // a first run in a directory cannot open its settings file
+  EXPECT_EQ(counts, expected);
   for (const Event& e : Events()) {
+    if (e.kind == "failure") continue;
     EXPECT_EQ(e.object, kObject);
     if (e.kind == "link-lost") {
       EXPECT_EQ(e.text, "НЕТ СВЯЗИ");
@@ -162,8 +165,16 @@ TEST_F(Alerts, AFileThatFailsAndMendsAndTheEndOfTheTestAreTold) {
   EXPECT_EQ(counts["file-unwritable"], 1);
   EXPECT_EQ(counts["file-writable"], 1);
   EXPECT_EQ(counts["test-ended"], 1);
+  // The operator's message of the failed file is a failure message, and so an event too.
+  bool failureTold = false;
+  for (const Event& e : events)
+    failureTold = failureTold ||
+                  (e.kind == "failure" &&
+                   e.text == "  Файл поцикловых результатов измерений подготовить не удалось!");
+  EXPECT_TRUE(failureTold);
   const std::regex time(R"(\d\d\.\d\d\.\d{4} \d{1,2}:\d\d:\d\d)");
   for (const Event& e : events) {
+    if (e.kind == "failure") continue;  // the settings file missing comes before the object
     EXPECT_EQ(e.object, kObject) << e.kind;
     EXPECT_TRUE(std::regex_match(e.time, time)) << e.time;
     const std::string clk = (dir / "cell-CLK.txt").string();

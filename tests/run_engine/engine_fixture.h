@@ -73,10 +73,12 @@ class EngineTest : public ::testing::Test {
     Start();
   }
 
-  // The point as one record of a confirmed frame with that acknowledgement word.
+  // The point as one record of a confirmed frame with that acknowledgement word, which the
+  // receive loop then sends when the intake allows it. False when the point was kept nowhere.
   bool Take(const MeasurementPoint& p, std::uint16_t word = 0x1234) {
-    mw.link.receive.frameAckWord = word;
-    return TakePoint(mw, p);
+    const PointOutcome outcome = TakePoint(mw, p);
+    if (outcome == PointOutcome::kAcknowledge) mw.link.receive.ackValue = word;
+    return outcome != PointOutcome::kKeptNowhere;
   }
   // Rows every second from 1 to `seconds`, U linear from u0 towards u1, constant current.
   void Ramp(std::uint8_t mode, std::uint32_t cycle, int seconds, double u0, double u1, double i) {

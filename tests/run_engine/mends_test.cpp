@@ -31,13 +31,14 @@ class Mends : public EngineTest {
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> all = loop.MessagesShown();
-    all.insert(all.end(), mw.messages.waiting.begin(), mw.messages.waiting.end());
+    for (const app::Message& m : mw.messages.waiting)
+      all.push_back(m.text);
     return all;
   }
   // A confirmed DataFrame of these records through the receive loop's hand-over.
   void Frame(const std::vector<sim::Record>& records, std::uint16_t word) {
     const sim::DataFrame frame = sim::BuildDataFrame(records, 7, word);
-    TakeDataFrame(mw, frame);
+    if (const auto ack = TakeDataFrame(mw, frame)) mw.link.receive.ackValue = *ack;
   }
   static sim::Record Record(std::uint32_t cycle, std::uint64_t ticks, double u, double i,
                             double du) {

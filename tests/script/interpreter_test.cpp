@@ -10,48 +10,11 @@
 #include "app/shell.h"
 #include "sim/instrument.h"
 #include "support/fake_host.h"
-#include "support/virtual_loop.h"
 #include "test_program/program_file.h"
+#include "virtual_front_end.h"
 
 namespace rod::script {
 namespace {
-
-// The front end of these tests: handlers and timers on the virtual clock; every message is
-// printed when it is put on screen and closed at once.
-class VirtualFrontEnd : public FrontEnd {
- public:
-  VirtualFrontEnd(app::MainWindow& mw, std::vector<std::string>& out) : loop(mw), out_(out) {}
-  void Event(const std::function<void(app::MainWindow&)>& handler) override {
-    loop.Event(handler);
-    Drain();
-  }
-  bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
-    const std::int64_t end = loop.NowMs() + limit.count();
-    while (!done()) {
-      if (loop.NowMs() >= end || !Stopped().empty()) return false;
-      loop.Advance(std::min<std::int64_t>(5, end - loop.NowMs()));
-      Drain();
-    }
-    return true;
-  }
-  void SetInstrumentPort(std::uint16_t p) override { port = p; }
-  std::string Stopped() const override {
-    return closeAtMs >= 0 && loop.NowMs() >= closeAtMs ? "the window was closed" : "";
-  }
-
-  testing::VirtualLoop loop;
-  std::uint16_t port = 0;
-  std::int64_t closeAtMs = -1;  // the operator closes the window then
-
- private:
-  void Drain() {
-    const auto& shown = loop.MessagesShown();
-    for (; seen_ < shown.size(); ++seen_)
-      out_.push_back("message: " + shown[seen_]);
-  }
-  std::vector<std::string>& out_;
-  std::size_t seen_ = 0;
-};
 
 class ScriptRun : public ::testing::Test {
  protected:
@@ -84,7 +47,7 @@ class ScriptRun : public ::testing::Test {
   std::vector<std::string> out, err;
   ScriptHost host{fake, [this](const std::string& s) { out.push_back(s); }};
   app::MainWindow mw{host};
-  VirtualFrontEnd front{mw, out};
+  testing::VirtualFrontEnd front{mw, out};
   std::unique_ptr<sim::Instrument> instrument;
 };
 

@@ -79,8 +79,7 @@ class RunJournalTest : public SettingsTest {
   }
   void TakeFrame(std::size_t k, const std::vector<MeasurementPoint>& points) {
     w->loop.Event([&](app::MainWindow& mw) {
-      mw.link.receive.frameAckWord = Word(k);
-      engine::TakePoints(mw, points);
+      if (const auto ack = engine::TakePoints(mw, points, Word(k))) mw.link.receive.ackValue = *ack;
     });
   }
   std::map<std::string, std::string> Files(const std::string& name) const {
@@ -121,7 +120,6 @@ TEST_F(RunJournalTest, ARestartAnywhereLeavesTheFilesOfAnUninterruptedRun) {
     for (std::size_t k = 0; k < c.taken; ++k)
       TakeFrame(k, frames[k]);
     // The next frame's first rows reach the files; then the process is gone.
-    mw().link.receive.frameAckWord = Word(c.taken);
     for (std::size_t r = 0; r < c.rows; ++r)
       engine::TakePoint(mw(), frames[c.taken][r]);
     Restart();
