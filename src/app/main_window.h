@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "alerts/alert_state.h"
 #include "app/host.h"
 #include "app/messages.h"
 #include "app/timers.h"
@@ -51,6 +52,7 @@ struct MainWindow {
   calibration::CalibrationState calibration;
   display::ChartState chart;        // the charge-discharge chart
   display::AnalysisState analysis;  // the analysis chart
+  alerts::AlertState alerts;        // the --on-event command and what it was told
 };
 
 }  // namespace rod::app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 
 namespace rod::app {
@@ -16,6 +17,7 @@ void ShowMessage(MainWindow& mw, MessageKind kind, std::string text) {
   q.recent.push_back(m);
   if (q.recent.size() > kRecentMessages) q.recent.pop_front();
   q.waiting.push_back(std::move(m));
+  if (kind == MessageKind::kFailure) alerts::FailureQueued(mw, q.waiting.back().text);
   if (q.onQueued) q.onQueued(q.waiting.back());
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 
+#include "alerts/alert_events.h"
+#include "alerts/on_event_option.h"
 #include "app/shell.h"
 #include "base/number_text.h"
 #include "cli/cli_host.h"
@@ -32,11 +34,11 @@ constexpr const char* kUsage =
     "usage: rod-run test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME\n"
     "         [--cycle-file] [--clk-rows step|cycle] [--time-format s|min|h|d|hms]\n"
     "         [--save-every K] [--log-save] [--raw-period INDEX] [--cycles N]\n"
-    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet]";
+    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet] [--on-event COMMAND]";
 constexpr const char* kInterrupted =
     "  Прервано (Прибор продолжает тест; чтобы следить за ним дальше, запустите rod-run resume).";
 constexpr const char* kResumeUsage =
-    "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT]\n"
+    "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT] [--on-event COMMAND]\n"
     "  (--port: a virtual instrument listening elsewhere than on 5003)";
 
 struct TestOptions {
@@ -48,6 +50,7 @@ struct TestOptions {
   // For crash tests: the process kills itself right after the Nth results line of a kind
   // ("row:N", "step:N", "cycle:N") written since it started.
   std::string killAt;
+  std::vector<std::string> onEvent;  // the --on-event command, split; empty: none
 };
 
 int Usage(const std::string& problem, const char* usage = kUsage) {
@@ -106,6 +109,7 @@ class TestRun {
   explicit TestRun(const TestOptions& o)
       : o_(o), mw_(host_), loop_(mw_, [this](const app::Message& m) { Say(m.text); }) {
     host_.Redirect().port = o.test.port;
+    if (!o.onEvent.empty()) alerts::EnableAlerts(mw_, o.onEvent);
   }
 
   int Run() {
@@ -311,15 +315,23 @@ int RunTest(const std::vector<std::string>& args) {
       return 0;
     }
   TestOptions options;
-  if (const int code = Parse(args, options)) return code;
+  std::vector<std::string> rest = args;
+  alerts::OnEventOption onEvent = alerts::TakeOnEventOption(rest);
+  if (!onEvent.error.empty()) return Usage(onEvent.error);
+  options.onEvent = std::move(onEvent.command);
+  if (const int code = Parse(rest, options)) return code;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   TestRun run(options);
   return run.Run();
 }
 
-int RunResume(const std::vector<std::string>& args) {
+int RunResume(const std::vector<std::string>& all) {
   TestOptions o;
+  std::vector<std::string> args = all;
+  alerts::OnEventOption onEvent = alerts::TakeOnEventOption(args);
+  if (!onEvent.error.empty()) return Usage(onEvent.error, kResumeUsage);
+  o.onEvent = std::move(onEvent.command);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();

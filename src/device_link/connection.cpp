@@ -1,5 +1,6 @@
 #include "device_link/connection.h"
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "device_link/receive_loop.h"
@@ -49,6 +50,7 @@ void WatchdogTick(app::MainWindow& mw) {
     return;
   }
   // Lost: repeated on every tick until a valid frame arrives.
+  if (c.connected) alerts::LinkLost(mw);
   if (c.connected) ClearPending(mw.link.receive);  // a frame cut by the silence is not resumed
   c.connected = false;
   mw.link.receive.previousClock = 0;

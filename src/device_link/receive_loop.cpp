@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 #include "base/number_text.h"
 #include "device_link/connection.h"
@@ -68,6 +69,7 @@ void ReceiveTick(app::MainWindow& mw) {
     const ScanResult scan = ScanFrames(bytes);
     for (const ScannedFrame& f : scan.frames) {
       const auto frame = std::span<const std::uint8_t>(bytes).subspan(f.offset, f.length);
+      alerts::LinkAlive(mw);  // before the frame's news (the end of a test) is told
       if (f.kind == FrameKind::kStatus)
         HandleStatusFrame(mw, frame);
       else
@@ -98,6 +100,7 @@ void HandleStatusFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame)
   st.memoryOverflow = (flags & 0x40) != 0;
   st.bufferOverflow = (flags & 0x20) != 0;
   st.memoryFailure = (flags & 0x10) != 0;
+  alerts::MemoryFlagsRead(mw);
   st.calibrationStatus = frame[9];
   st.modeCode = frame[18];
   st.cycle = Word24(frame, 26);
@@ -145,6 +148,7 @@ void HandleDataFrame(app::MainWindow& mw, std::span<const std::uint8_t> frame) {
 void EndOfTest(app::MainWindow& mw) {
   ReceiveState& rx = mw.link.receive;
   const bool filesSet = !mw.run.rawFile.name.empty() || !mw.run.cycleFile.name.empty();
+  if (filesSet && mw.run.terminationLine.empty()) alerts::TestEnded(mw);
   EndOfTestFiles(mw);
   if (rx.objectNamePending) {
     mw.form.Edit_ObjName.text.clear();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alert_events.h"
+#include "alerts/on_event_option.h"
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "platform/console.h"
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "usage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results R.txt] [--object NAME]\n"
     "           [--cycles N] [--raw-period INDEX] [--start]]\n"
     "           [--screenshot FILE | --screenshots DIR] [--quit-after SECONDS]\n"
+    "           [--on-event COMMAND]\n"
     "       rod --script FILE\n"
     "The operator's window of the ZEMBA analyzer. Without options it starts as the operator\n"
     "knows it; the options act as the operator would at start, for demonstrations and training.\n"
@@ -40,6 +43,10 @@ constexpr const char* kUsage =
     "  --screenshot FILE         save a picture of the window ...\n"
     "  --screenshots DIR         ... or of each page into DIR\n"
     "  --quit-after SECONDS      ... and close the window after that many seconds\n"
+    "  --on-event COMMAND        run COMMAND (split as a shell would, but run without one) on\n"
+    "                            every alert: the test ended or stopped, the link lost or\n"
+    "                            back, a results file unwritable or writable again, the\n"
+    "                            instrument's memory overflow, a failure message (see README)\n"
     "  --script FILE             run an operator script in the window and print what it shows\n"
     "                            (QT_QPA_PLATFORM=offscreen: without a display)\n"
     "  --help                    this text\n"
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
   // UTF-8 arguments on every system: Windows hands argv over in its 8-bit code page, which
   // loses names in Cyrillic.
   const std::vector<std::string> all = rod::platform::Utf8Arguments(argc, argv);
-  const std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
+  std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
   if (!args.empty() && args[0] == "--script") {
     rod::platform::UseCallersConsole();
     rod::platform::UseUtf8Output();
@@ -85,6 +92,11 @@ int main(int argc, char** argv) {
   // Options only for demonstrations: an operator's first actions, scripted.
   rod::qt::DemoOptions demo;
   std::string error;
+  const rod::alerts::OnEventOption onEvent = rod::alerts::TakeOnEventOption(args);
+  if (!onEvent.error.empty()) {
+    std::fprintf(stderr, "rod: %s\n%s", onEvent.error.c_str(), kUsage);
+    return 2;
+  }
   if (!rod::qt::ParseDemoOptions(args, demo, error)) {
     std::fprintf(stderr, "rod: %s\n%s", error.c_str(), kUsage);
     return 2;
@@ -94,6 +106,7 @@ int main(int argc, char** argv) {
     rod::qt::QtHost host;
     rod::app::MainWindow mw(host);
     rod::app::StartUp(mw);
+    if (!onEvent.command.empty()) rod::alerts::EnableAlerts(mw, onEvent.command);
     rod::qt::FormWindow window(mw);
     host.SetDialogParent(&window);
     rod::qt::CentreOnScreen(window);

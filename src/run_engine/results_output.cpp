@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "base/number_text.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kCycleRowFailed =
 void TellIfFailed(app::MainWindow& mw, LineOutcome outcome, std::string_view message) {
   if (outcome == LineOutcome::kHeldFailed)
     app::ShowMessage(mw, app::MessageKind::kFailure, std::string(message));
+  alerts::ResultsFilesTried(mw);
 }
 
 std::string_view LastLine(const ui::Memo& memo) {

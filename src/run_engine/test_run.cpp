@@ -1,5 +1,6 @@
 #include "run_engine/test_run.h"
 
+#include "alerts/alert_events.h"
 #include "app/main_window.h"
 #include "device_link/command_frame.h"
 #include "display/charts.h"
@@ -35,6 +36,7 @@ void B_Ch1StopClick(app::MainWindow& mw) {
   if (!mw.calibration.CalibrationActive) {
     const platform::DateTimeTexts now = mw.host.Now();
     mw.run.terminationLine = "Прервано пользователем: " + now.date + " " + now.time;
+    alerts::TestStopped(mw);
   }
   mw.calibration.CalibrationActive = false;
   link::SendCommandFrame(mw, {.RunCommand = link::kRunStop});
