@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "status_page/publish.h"
 
 namespace rod::app {
 
@@ -10,6 +11,7 @@ void ShowMessage(MainWindow& mw, std::string text) {
   MessageQueue& q = mw.messages;
   if (q.shown && *q.shown == text) return;
   if (std::find(q.waiting.begin(), q.waiting.end(), text) != q.waiting.end()) return;
+  status_page::NoteMessage(text);
   q.waiting.push_back(std::move(text));
 }
 

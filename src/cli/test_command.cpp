@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "run_engine/results_choice.h"
 #include "run_engine/test_run.h"
+#include "status_page/server.h"
 #include "test_program/program_file.h"
 
 namespace rod::cli {
@@ -32,9 +33,11 @@ constexpr const char* kUsage =
     "usage: rod-run test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME\n"
     "         [--cycle-file] [--clk-rows step|cycle] [--time-format s|min|h|d|hms]\n"
     "         [--save-every K] [--log-save] [--raw-period INDEX] [--cycles N]\n"
-    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet]";
+    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet]\n"
+    "         [--serve [ADDRESS:]PORT [--serve-token-file FILE]]";
 constexpr const char* kResumeUsage =
     "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT]\n"
+    "         [--serve [ADDRESS:]PORT [--serve-token-file FILE]]\n"
     "  (--port: a virtual instrument listening elsewhere than on 5003)";
 
 struct TestOptions {
@@ -361,15 +364,25 @@ int RunTest(const std::vector<std::string>& args) {
       std::printf("%s\n", kUsage);
       return 0;
     }
+  std::vector<std::string> rest = args;
+  status_page::ServeOptions serve;
+  std::string error;
+  if (!status_page::TakeServeOptions(rest, serve, error)) return Usage(error);
   TestOptions options;
-  if (const int code = Parse(args, options)) return code;
+  if (const int code = Parse(rest, options)) return code;
+  const auto server = status_page::StartServing(serve, stdout, error);
+  if (serve.enabled && !server) return Usage(error);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   TestRun run(options);
   return run.Run();
 }
 
-int RunResume(const std::vector<std::string>& args) {
+int RunResume(const std::vector<std::string>& all) {
+  std::vector<std::string> args = all;
+  status_page::ServeOptions serve;
+  std::string error;
+  if (!status_page::TakeServeOptions(args, serve, error)) return Usage(error, kResumeUsage);
   TestOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -396,6 +409,8 @@ int RunResume(const std::vector<std::string>& args) {
       return Usage("unknown option " + a, kResumeUsage);
     }
   }
+  const auto server = status_page::StartServing(serve, stdout, error);
+  if (serve.enabled && !server) return Usage(error, kResumeUsage);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   TestRun run(o);

@@ -7,6 +7,7 @@
 #include "review/results_layout.h"
 #include "run_engine/field_formats.h"
 #include "run_engine/results_header.h"
+#include "status_page/publish.h"
 #include "test_program/program_refresh.h"
 
 namespace rod::app {
@@ -136,6 +137,7 @@ void TimerRdrTimer(MainWindow& mw) {
   f.GroupBClkRzOpn.visible = ui::ActivePageCaption(f) == "Анализ";
   display::AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
+  status_page::Publish(mw);
 }
 
 }  // namespace rod::app

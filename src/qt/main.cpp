@@ -18,6 +18,7 @@
 #include "qt/qt_host.h"
 #include "qt/script_window.h"
 #include "qt/window_style.h"
+#include "status_page/server.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "usage: rod [--connect ADDRESS[:PORT] [--program P.prg] [--results R.txt] [--object NAME]\n"
     "           [--cycles N] [--raw-period INDEX] [--start]]\n"
     "           [--screenshot FILE | --screenshots DIR] [--quit-after SECONDS]\n"
+    "           [--serve [ADDRESS:]PORT [--serve-token-file FILE]]\n"
     "       rod --script FILE\n"
     "The operator's window of the ZEMBA analyzer. Without options it starts as the operator\n"
     "knows it; the options act as the operator would at start, for demonstrations and training.\n"
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "  --quit-after SECONDS      ... and close the window after that many seconds\n"
     "  --script FILE             run an operator script in the window and print what it shows\n"
     "                            (QT_QPA_PLATFORM=offscreen: without a display)\n"
+    "  --serve [ADDRESS:]PORT    serve the status page and its API on ADDRESS (127.0.0.1) and\n"
+    "                            PORT; on any other address than 127.0.0.1 with an access token\n"
+    "  --serve-token-file FILE   the access token (its first line) instead of a random one\n"
     "  --help                    this text\n"
     "Environment: ROD_CONFIG_DIR, the folder of the calibration access code (/etc/rod).\n";
 
@@ -66,7 +71,13 @@ int main(int argc, char** argv) {
   // UTF-8 arguments on every system: Windows hands argv over in its 8-bit code page, which
   // loses names in Cyrillic.
   const std::vector<std::string> all = rod::platform::Utf8Arguments(argc, argv);
-  const std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
+  std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
+  rod::status_page::ServeOptions serve;
+  std::string serveError;
+  if (!rod::status_page::TakeServeOptions(args, serve, serveError)) {
+    std::fprintf(stderr, "rod: %s\n%s", serveError.c_str(), kUsage);
+    return 2;
+  }
   if (!args.empty() && args[0] == "--script") {
     rod::platform::UseCallersConsole();
     rod::platform::UseUtf8Output();
@@ -94,6 +105,13 @@ int main(int argc, char** argv) {
     rod::qt::QtHost host;
     rod::app::MainWindow mw(host);
     rod::app::StartUp(mw);
+    // The URL (with its token) goes to the console the window was started from.
+    if (serve.enabled) rod::platform::UseCallersConsole();
+    const auto server = rod::status_page::StartServing(serve, stdout, serveError);
+    if (serve.enabled && !server) {
+      std::fprintf(stderr, "rod: %s\n", serveError.c_str());
+      return 2;
+    }
     rod::qt::FormWindow window(mw);
     host.SetDialogParent(&window);
     rod::qt::CentreOnScreen(window);
