@@ -38,7 +38,7 @@ Flag FlagOf(const ui::Label& label) {
 }
 
 Series SeriesOf(const ui::ChartSeries& s) {
-  Series out{s.Name(), Hex(s.colour), {}};
+  Series out{s.Name(), Hex(s.colour), s.markers, {}};
   out.points.reserve(s.Points().size());
   for (const ui::ChartPoint& p : s.Points())
     out.points.push_back({p.x, p.y});

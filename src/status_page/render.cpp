@@ -62,8 +62,8 @@ std::string AxisJson(const Axis& a) {
 }
 
 std::string SeriesJson(const Series& s) {
-  std::string out =
-      "{\"name\":" + JsonString(s.name) + ",\"colour\":" + JsonString(s.colour) + ",\"points\":[";
+  std::string out = "{\"name\":" + JsonString(s.name) + ",\"colour\":" + JsonString(s.colour) +
+                    ",\"markers\":" + Bool(s.markers) + ",\"points\":[";
   bool first = true;
   for (const Point& p : s.points) {
     if (!first) out += ',';

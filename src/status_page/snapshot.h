@@ -18,6 +18,7 @@ struct Point {
 struct Series {
   std::string name;
   std::string colour;  // "#RRGGBB"
+  bool markers = false;
   std::vector<Point> points;
   friend bool operator==(const Series&, const Series&) = default;
 };

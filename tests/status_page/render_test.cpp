@@ -125,14 +125,15 @@ TEST(Render, ChartJsonGivesTitlesLimitsAndPoints) {
   c.bottom = {"t, ч", 0, 2.5};
   c.left = {"U, В", 2.5, 4.5};
   c.right = {"I, мА", -300, 300};
-  c.leftSeries = {"U", "#0000FF", {{0, 3.7}, {0.5, 3.75}}};
-  c.rightSeries = {"I", "#FF0000", {}};
-  EXPECT_EQ(ChartJson(c, 9),
-            R"({"version":9,"title":"U и I","bottom":{"title":"t, ч","min":0,"max":2.5},)"
-            R"("left":{"title":"U, В","min":2.5,"max":4.5},)"
-            R"("right":{"title":"I, мА","min":-300,"max":300},)"
-            R"("series":[{"name":"U","colour":"#0000FF","points":[[0,3.7],[0.5,3.75]]},)"
-            R"({"name":"I","colour":"#FF0000","points":[]}]})");
+  c.leftSeries = {"U", "#0000FF", false, {{0, 3.7}, {0.5, 3.75}}};
+  c.rightSeries = {"I", "#FF0000", true, {}};
+  EXPECT_EQ(
+      ChartJson(c, 9),
+      R"({"version":9,"title":"U и I","bottom":{"title":"t, ч","min":0,"max":2.5},)"
+      R"("left":{"title":"U, В","min":2.5,"max":4.5},)"
+      R"("right":{"title":"I, мА","min":-300,"max":300},)"
+      R"("series":[{"name":"U","colour":"#0000FF","markers":false,"points":[[0,3.7],[0.5,3.75]]},)"
+      R"({"name":"I","colour":"#FF0000","markers":true,"points":[]}]})");
 }
 
 TEST(Render, JsonStringsAndNumbers) {

@@ -99,6 +99,16 @@ function seriesData(series) {
   return [series.points.map((p) => p[0]), series.points.map((p) => p[1])];
 }
 
+// The legend names a series by its axis' title (the series' own names are internal).
+function line(series, axis, scale) {
+  return {
+    label: axis.title || series.name, stroke: series.colour, width: 1.5,
+    facets: [{ scale: "x", auto: true }, { scale: scale, auto: true }],
+    paths: uPlot.paths.linear(),
+    points: { show: series.markers, size: 6, fill: "#fff" },
+  };
+}
+
 function plotOptions(chart, width) {
   const scale = (axis) => {
     const fixed = range(axis);
@@ -119,12 +129,8 @@ function plotOptions(chart, width) {
     ],
     series: [
       {},
-      { label: chart.series[0].name, stroke: chart.series[0].colour, width: 1.5,
-        facets: [{ scale: "x", auto: true }, { scale: "y", auto: true }],
-        paths: uPlot.paths.linear(), points: { show: false } },
-      { label: chart.series[1].name, stroke: chart.series[1].colour, width: 1.5,
-        facets: [{ scale: "x", auto: true }, { scale: "y2", auto: true }],
-        paths: uPlot.paths.linear(), points: { show: false } },
+      line(chart.series[0], chart.left, "y"),
+      line(chart.series[1], chart.right, "y2"),
     ],
   };
 }
