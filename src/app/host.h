@@ -4,6 +4,7 @@
 // each handler (see messages.h and timers.h), so no front end can call back into the core
 // while a handler runs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class Host {
 
   // The local date (short format) and time (long format) now.
   virtual platform::DateTimeTexts Now() = 0;
+
+  // Milliseconds on the front end's monotonic clock (from its start), the clock its timers
+  // run on; stamps the queued messages. 0 for a host without a clock.
+  virtual std::int64_t ClockMs() { return 0; }
 
   // Modal dialogs: the chosen path, or empty when the operator cancels.
   virtual std::string OpenFileDialog(const FileDialogRequest& request) = 0;

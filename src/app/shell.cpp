@@ -45,10 +45,11 @@ void StartUp(MainWindow& mw, SettingsFile settings) {
 
   const engine::RunEngine& run = mw.run;
   if (!run.rawFile.name.empty() && !ReloadMemo(mw.form.Memo_Ch1RAWRz, run.rawFile.name))
-    ShowMessage(mw, "  Не удалось загрузить файл RAW Канала №1!");
+    ShowMessage(mw, MessageKind::kFailure, "  Не удалось загрузить файл RAW Канала №1!");
   if (!run.cycleFile.name.empty()) {
     if (!ReloadMemo(mw.form.Memo_Ch1ClkRz, run.cycleFile.name))
-      ShowMessage(mw, "  Не удалось загрузить файл поцикловых результатов Канала №1!");
+      ShowMessage(mw, MessageKind::kFailure,
+                  "  Не удалось загрузить файл поцикловых результатов Канала №1!");
     ScheduleAnalysisRedraw(mw, kAnalysisRedrawAtStartMs);
   }
 

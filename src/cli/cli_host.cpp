@@ -17,6 +17,12 @@ platform::DateTimeTexts CliHost::Now() {
   return platform::LocalDateTimeNow();
 }
 
+std::int64_t CliHost::ClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
 std::string CliHost::OpenFileDialog(const app::FileDialogRequest&) {
   return Pop(openAnswers);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Host of rod-run: the real socket and clock; dialogs answered from a script.
 
+#include <chrono>
 #include <deque>
 #include <string>
 
@@ -15,6 +16,7 @@ class CliHost : public app::Host {
   std::deque<std::string> saveAnswers;
 
   platform::DateTimeTexts Now() override;
+  std::int64_t ClockMs() override;
   std::string OpenFileDialog(const app::FileDialogRequest& request) override;
   std::string SaveFileDialog(const app::FileDialogRequest& request) override;
   std::optional<ui::Colour> ColourDialog(ui::Colour) override { return std::nullopt; }
@@ -27,6 +29,7 @@ class CliHost : public app::Host {
  private:
   platform::RedirectingSocket socket_;
   std::string address_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool addressKnown_ = false;
 };
 

@@ -74,7 +74,7 @@ int RunMonitor(const std::vector<std::string>& args) {
   app::MainWindow mw(host);
   app::StartUp(mw, app::SettingsFile::kIgnore);  // only watches: no settings
   mw.link.observeOnly = true;                    // a monitor must not drain the instrument's memory
-  RealtimeLoop loop(mw, [](const std::string& text) { std::printf("%s\n", text.c_str()); });
+  RealtimeLoop loop(mw, [](const app::Message& m) { std::printf("%s\n", m.text.c_str()); });
   loop.Event([&](app::MainWindow& w) {
     w.form.Edit_Server_IP.text = address;
     link::BConnectClick(w);

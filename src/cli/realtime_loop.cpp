@@ -41,8 +41,8 @@ void RealtimeLoop::Event(const std::function<void(app::MainWindow&)>& handler) {
 
 void RealtimeLoop::AfterHandler() {
   scheduler_.Sync(mw_.timers, NowMs());
-  while (auto text = app::TakeMessageToShow(mw_)) {
-    print_(*text);
+  while (auto message = app::TakeNextMessage(mw_)) {
+    print_(*message);
     app::MessageClosed(mw_);
   }
 }

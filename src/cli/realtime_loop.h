@@ -13,7 +13,7 @@ namespace rod::cli {
 
 class RealtimeLoop {
  public:
-  using Printer = std::function<void(const std::string&)>;
+  using Printer = std::function<void(const app::Message&)>;
   RealtimeLoop(app::MainWindow& mw, Printer printMessage);
 
   // Runs the timers until `done` says so (checked after every handler) or `limit` has passed.

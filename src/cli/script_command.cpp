@@ -65,7 +65,7 @@ int RunScript(const std::vector<std::string>& all) {
   CliHost cliHost;
   script::ScriptHost host(cliHost, &Out);
   app::MainWindow mw(host);
-  RealtimeLoop loop(mw, [](const std::string& text) { Out("message: " + text); });
+  RealtimeLoop loop(mw, [](const app::Message& m) { Out("message: " + m.text); });
   CliFrontEnd frontEnd(loop, cliHost);
   // As the window starts: the start-up sequence, then the window is shown and activated.
   app::StartUp(mw);

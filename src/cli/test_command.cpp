@@ -141,7 +141,7 @@ int Parse(const std::vector<std::string>& args, TestOptions& o) {
 class TestRun {
  public:
   explicit TestRun(const TestOptions& o)
-      : o_(o), mw_(host_), loop_(mw_, [this](const std::string& text) { Say(text); }) {
+      : o_(o), mw_(host_), loop_(mw_, [this](const app::Message& m) { Tell(m); }) {
     host_.Redirect().port = o.port;
   }
 
@@ -260,9 +260,12 @@ class TestRun {
     progressShown_ = false;
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
-    if (text.find("не удалось") != std::string::npos ||
-        text.find("НЕ удалось") != std::string::npos)
-      failed_ = true;
+  }
+
+  // A message of the core, printed as said; a failure fails the step that raised it.
+  void Tell(const app::Message& m) {
+    Say(m.text);
+    if (m.kind == app::MessageKind::kFailure) failed_ = true;
   }
 
   // Runs the loop until `done`, printing progress once a second while following the test.

@@ -66,7 +66,7 @@ void ReconnectTick(app::MainWindow& mw) {
     app::SetTimerEnabled(mw, app::TimerId::kTimerConnect, false);
     mw.form.CheckBoxAutoConnect.checked = false;
     CheckBoxAutoConnectClick(mw);
-    app::ShowMessage(mw, kConnectFailedMessage);
+    app::ShowMessage(mw, app::MessageKind::kFailure, kConnectFailedMessage);
     return;
   }
   CloseSocket(mw);

@@ -35,7 +35,8 @@ void AnalysisColourClick(app::MainWindow& mw, ui::Colour AnalysisColours::*which
 // Writes a chart as drawn to the file the operator names. Only a window draws charts.
 void SaveChartPicture(app::MainWindow& mw, std::string_view chart) {
   if (!mw.host.DrawsCharts()) {
-    app::ShowMessage(mw, "  Изображение графиков сохраняется только в окне программы!");
+    app::ShowMessage(mw, app::MessageKind::kFailure,
+                     "  Изображение графиков сохраняется только в окне программы!");
     return;
   }
   const std::string path =
@@ -43,7 +44,8 @@ void SaveChartPicture(app::MainWindow& mw, std::string_view chart) {
                               "Рисунок (*.bmp)|*.bmp|Рисунок PNG (*.png)|*.png", "bmp", ""});
   if (path.empty()) return;
   if (!mw.host.SaveChartPicture(chart, path))
-    app::ShowMessage(mw, "  Изображение графиков сохранить не удалось!");
+    app::ShowMessage(mw, app::MessageKind::kFailure,
+                     "  Изображение графиков сохранить не удалось!");
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ platform::DateTimeTexts QtHost::Now() {
   return platform::LocalDateTimeNow();
 }
 
+std::int64_t QtHost::ClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
 namespace {
 std::string WithExtension(QString path, const std::string& extension) {
   if (!path.isEmpty() && !extension.empty() && QFileInfo(path).suffix().isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <deque>
 #include "app/host.h"
 
@@ -16,6 +17,7 @@ class QtHost : public app::Host {
   void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
   platform::DateTimeTexts Now() override;
+  std::int64_t ClockMs() override;
   std::string OpenFileDialog(const app::FileDialogRequest& request) override;
   std::string SaveFileDialog(const app::FileDialogRequest& request) override;
   std::optional<ui::Colour> ColourDialog(ui::Colour initial) override;
@@ -34,6 +36,7 @@ class QtHost : public app::Host {
   QWidget* parent_ = nullptr;
   std::string localAddress_;
   bool addressKnown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 // "Текстовые (*.txt)|*.txt" to Qt's "Текстовые (*.txt)".

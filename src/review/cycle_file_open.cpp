@@ -18,7 +18,7 @@ void BClkRzOpnClick(app::MainWindow& mw) {
     int error = 0;
     auto lines = ReadLines(chosen, &error);
     if (!lines) {
-      app::ShowMessage(mw, ReadFailureText(chosen, error));
+      app::ShowMessage(mw, app::MessageKind::kFailure, ReadFailureText(chosen, error));
       return;
     }
     memo.SetLines(std::move(*lines));

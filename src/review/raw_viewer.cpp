@@ -68,7 +68,8 @@ void ButtonRAWOpnClick(app::MainWindow& mw) {
   ReviewState& r = mw.review;
   r.viewerFileName = chosen;
   if (!LoadRawMemo(mw, chosen))
-    app::ShowMessage(mw, "  Открыть выбранный файл RAW-результатов не удалось!");
+    app::ShowMessage(mw, app::MessageKind::kFailure,
+                     "  Открыть выбранный файл RAW-результатов не удалось!");
   r.viewedCycle = FirstCycleInMemo(mw.form.Memo_Ch1RAWRz);
   if (r.viewedCycle != -1) RawCycleLoad(mw, r.viewedCycle);
 }
@@ -106,7 +107,7 @@ void RawViewStep(app::MainWindow& mw, std::int64_t step) {
   }
   if (!HoldsOnlyCycle(mw.form.Memo_Ch1RAWRz, r.viewedCycle)) {
     ClearViewedPlot(mw);
-    app::ShowMessage(mw, "  Требуемый файл RAW-результатов поврежден!");
+    app::ShowMessage(mw, app::MessageKind::kFailure, "  Требуемый файл RAW-результатов поврежден!");
     return;
   }
   RawCycleLoad(mw, r.viewedCycle);

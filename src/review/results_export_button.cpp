@@ -28,13 +28,14 @@ void ButtonRAWExpClick(app::MainWindow& mw) {
   e.format = bdf ? data_export::Format::kBdf : data_export::Format::kExcel;
   const data_export::ExportResult r = data_export::ExportTest(e);
   if (r.exitCode != 0) {
-    app::ShowMessage(mw, "  Выгрузить результаты теста не удалось: " + r.problem);
+    app::ShowMessage(mw, app::MessageKind::kFailure,
+                     "  Выгрузить результаты теста не удалось: " + r.problem);
     return;
   }
   std::string files;
   for (const std::string& f : r.written)
     files += "\n" + f;
-  app::ShowMessage(mw, "  Результаты теста выгружены:" + files);
+  app::ShowMessage(mw, app::MessageKind::kInformation, "  Результаты теста выгружены:" + files);
 }
 
 }  // namespace rod::review

@@ -118,7 +118,7 @@ bool KeepInRecovery(app::MainWindow& mw, const MeasurementPoint& point) {
   if (starting) {
     const std::string where =
         mw.run.settingsDirectory.empty() ? name + " в рабочей папке программы" : name;
-    app::ShowMessage(mw,
+    app::ShowMessage(mw, app::MessageKind::kInformation,
                      "  Файлы результатов не заданы! Данные, полученные от Прибора, "
                      "сохраняются в файл " +
                          where + ".");

@@ -31,7 +31,7 @@ void B_Ch1FileClick(app::MainWindow& mw) {
     mw.link.receive.endHoldOff = true;
     const auto existing = platform::ReadTextLines(run.rawFile.name);
     if (existing && !existing->empty())
-      app::ShowMessage(mw,
+      app::ShowMessage(mw, app::MessageKind::kQuestion,
                        "  ВНИМАНИЕ! Выбранный файл не пустой и содержит данные. Выберете другой "
                        "файл или имеющиеся в файле данные будут утеряны!");
     ResetRawViewer(mw);

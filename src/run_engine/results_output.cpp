@@ -28,7 +28,8 @@ constexpr std::string_view kCycleRowFailed =
 // A file that will not open is retried silently at the next line (its lines are held); a
 // write that fails is the operator's business.
 void TellIfFailed(app::MainWindow& mw, LineOutcome outcome, std::string_view message) {
-  if (outcome == LineOutcome::kHeldFailed) app::ShowMessage(mw, std::string(message));
+  if (outcome == LineOutcome::kHeldFailed)
+    app::ShowMessage(mw, app::MessageKind::kFailure, std::string(message));
 }
 
 std::string_view LastLine(const ui::Memo& memo) {

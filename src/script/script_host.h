@@ -24,6 +24,7 @@ class ScriptHost : public app::Host {
   std::deque<std::optional<ui::Colour>> colourAnswers;
 
   platform::DateTimeTexts Now() override { return inner_.Now(); }
+  std::int64_t ClockMs() override { return inner_.ClockMs(); }
   std::string OpenFileDialog(const app::FileDialogRequest& request) override;
   std::string SaveFileDialog(const app::FileDialogRequest& request) override;
   std::optional<ui::Colour> ColourDialog(ui::Colour initial) override;

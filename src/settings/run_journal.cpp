@@ -292,7 +292,8 @@ void WriteRunJournal(app::MainWindow& mw) {
     return;
   }
   platform::RemoveFile(path);
-  if (!state.journalFailed) app::ShowMessage(mw, kRunJournalWriteFailed);
+  if (!state.journalFailed)
+    app::ShowMessage(mw, app::MessageKind::kFailure, kRunJournalWriteFailed);
   state.journalFailed = true;
 }
 

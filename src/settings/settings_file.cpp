@@ -47,7 +47,7 @@ void LoadSettings(app::MainWindow& mw) {
   if (read) {
     buffer.SetLines(SplitAtCarriageReturns(*read));
   } else {
-    app::ShowMessage(mw, kSettingsOpenFailed);
+    app::ShowMessage(mw, app::MessageKind::kFailure, kSettingsOpenFailed);
     SaveSettings(mw);
   }
 
@@ -59,7 +59,7 @@ void LoadSettings(app::MainWindow& mw) {
     if (n == kUnusedLine) continue;
     const std::string line = n < static_cast<int>(lines.size()) ? lines[n] : std::string();
     if (!table[static_cast<std::size_t>(n)].read(line)) {
-      app::ShowMessage(mw, kSettingsReadFailed);
+      app::ShowMessage(mw, app::MessageKind::kFailure, kSettingsReadFailed);
       SaveSettings(mw);
       return;
     }
@@ -78,7 +78,7 @@ void SaveSettings(app::MainWindow& mw) {
   mw.form.Memo_Settings.SetLines(std::move(lines));
   if (!platform::ReplaceTextLines(SettingsPath(mw, kSettingsFileName),
                                   mw.form.Memo_Settings.Lines(), platform::Durability::kSynced)) {
-    app::ShowMessage(mw, kSettingsWriteFailed);
+    app::ShowMessage(mw, app::MessageKind::kFailure, kSettingsWriteFailed);
     mw.settings.journalFailed = true;  // the same cause: one message is enough
   }
   // The journal follows the settings: a crash between the two leaves a journal that names

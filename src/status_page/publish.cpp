@@ -33,6 +33,20 @@ double Decimal(float value) {
   return out;
 }
 
+constexpr std::size_t kMessagesShown = 20;
+
+const char* KindName(app::MessageKind kind) {
+  switch (kind) {
+    case app::MessageKind::kInformation:
+      return "information";
+    case app::MessageKind::kFailure:
+      return "failure";
+    case app::MessageKind::kQuestion:
+      return "question";
+  }
+  return "";
+}
+
 Flag FlagOf(const ui::Label& label) {
   return {label.caption, label.font == ui::kRed};
 }
@@ -120,15 +134,16 @@ void Publish(const app::MainWindow& mw) {
   if (mw.run.pointsTaken > 0) s.testCycle = mw.run.intake.previousCycle;
   s.recordsTaken = mw.run.pointsTaken;
 
+  // The last messages, their times moved from the front end's clock to the wall clock.
+  const std::int64_t clockMs = mw.host.ClockMs();
+  const auto& recent = mw.messages.recent;
+  for (auto m = recent.size() > kMessagesShown ? recent.end() - kMessagesShown : recent.begin();
+       m != recent.end(); ++m)
+    s.messages.push_back({s.publishedMs - (clockMs - m->timeMs), KindName(m->kind), m->text});
+
   s.chart = ChartOf(f.ChartCHDCH);
   s.analysis = ChartOf(f.ChartAn);
   store->Publish(std::move(s));
-}
-
-void NoteMessage(const std::string& text, const char* kind) {
-  SnapshotStore* store = ActiveStore();
-  if (!store) return;
-  store->NoteMessage({NowMs(), kind, text});
 }
 
 }  // namespace rod::status_page

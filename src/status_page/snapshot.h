@@ -46,7 +46,7 @@ struct Flag {
 // A message the operator was shown, with the wall-clock time it was queued.
 struct Message {
   std::int64_t unixMs = 0;
-  std::string kind;  // "information", "failure" or "question"; empty when not known
+  std::string kind;  // "information", "failure" or "question"
   std::string text;
 };
 

@@ -16,14 +16,7 @@ void SnapshotStore::Publish(Snapshot snapshot) {
   fresh->sequence = before.sequence + 1;
   fresh->chartVersion = before.chartVersion + (fresh->chart == before.chart ? 0 : 1);
   fresh->analysisVersion = before.analysisVersion + (fresh->analysis == before.analysis ? 0 : 1);
-  fresh->messages = messages_;
   latest_ = std::move(fresh);
-}
-
-void SnapshotStore::NoteMessage(Message message) {
-  std::lock_guard lock(mutex_);
-  if (messages_.size() == kMessagesKept) messages_.erase(messages_.begin());
-  messages_.push_back(std::move(message));
 }
 
 std::shared_ptr<const Snapshot> SnapshotStore::Latest() const {

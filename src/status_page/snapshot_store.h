@@ -14,20 +14,15 @@ namespace rod::status_page {
 
 class SnapshotStore {
  public:
-  static constexpr std::size_t kMessagesKept = 20;
-
-  // Numbers the snapshot, adds the messages noted so far and counts a chart version up when
-  // the chart differs from the previous snapshot's.
+  // Numbers the snapshot and counts a chart version up when the chart differs from the
+  // previous snapshot's.
   void Publish(Snapshot snapshot);
-  // A message as it is queued for the operator.
-  void NoteMessage(Message message);
   // The latest snapshot (an empty one before the first publication).
   std::shared_ptr<const Snapshot> Latest() const;
 
  private:
   mutable std::mutex mutex_;
   std::shared_ptr<const Snapshot> latest_ = std::make_shared<Snapshot>();
-  std::vector<Message> messages_;
 };
 
 // The store of the running server, or none: the display tick publishes only while a server

@@ -130,7 +130,7 @@ void B_PrgSaveCh1Click(app::MainWindow& mw) {
   ui::Memo& buffer = mw.form.MemoPrgCh1;
   buffer.SetLines(ProgramFileLines(mw.form));
   if (!platform::WriteTextLines(p.ProgramFileName, buffer.Lines()))
-    app::ShowMessage(mw, kProgramSaveFailed);
+    app::ShowMessage(mw, app::MessageKind::kFailure, kProgramSaveFailed);
 }
 
 void B_PrgLoadCh1Click(app::MainWindow& mw) {
@@ -142,7 +142,7 @@ void B_PrgLoadCh1Click(app::MainWindow& mw) {
   if (auto lines = platform::ReadTextLines(p.ProgramFileName))
     buffer.SetLines(SplitAtCarriageReturns(std::move(*lines)));
   else
-    app::ShowMessage(mw, kProgramOpenFailed);
+    app::ShowMessage(mw, app::MessageKind::kFailure, kProgramOpenFailed);
   ApplyProgramFileLines(mw.form, buffer.Lines());
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,23 @@ TEST_F(StatusPage, ApiGivesWhatTheWindowShowsAtTheSameMoment) {
   EXPECT_NE(metrics.find("\nrod_test_running 0\n"), std::string::npos) << metrics;
   EXPECT_NE(metrics.find("\nrod_link_up 1\n"), std::string::npos) << metrics;
   EXPECT_EQ(JsonText(status, "object"), PrintedText(LinesStarting(log, "Edit_ObjName ")[0]));
+
+  // The messages it printed, in order, with a kind and a time of this run.
+  std::vector<std::string> printedMessages, apiMessages;
+  for (const std::string& line : LinesStarting(log, "message: "))
+    printedMessages.push_back(line.substr(9));
+  const std::regex message(
+      "\\{\"time_ms\":([0-9]+),\"kind\":\"(information|failure|question)\",\"text\":\"([^\"]*)\"\\}");
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  for (auto m = std::sregex_iterator(status.begin(), status.end(), message);
+       m != std::sregex_iterator(); ++m) {
+    apiMessages.push_back((*m)[3]);
+    EXPECT_LT(now - std::stoll((*m)[1]), 300000) << (*m)[0];
+  }
+  EXPECT_FALSE(printedMessages.empty());
+  EXPECT_EQ(apiMessages, printedMessages);
 
   // Every point of the live chart, in order, as the script prints them.
   std::vector<std::string> printed;

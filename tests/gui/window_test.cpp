@@ -137,9 +137,9 @@ TEST_F(WindowTest, TheModelIsMirroredAndInputWrittenBack) {
 TEST_F(WindowTest, MessagesOpenAfterTheHandlerOneAtATime) {
   bool boxOpenInside = true;
   window->Run([&](app::MainWindow& w) {
-    app::ShowMessage(w, "  Первое");
-    app::ShowMessage(w, "  Первое");
-    app::ShowMessage(w, "  Второе");
+    app::ShowMessage(w, app::MessageKind::kInformation, "  Первое");
+    app::ShowMessage(w, app::MessageKind::kInformation, "  Первое");
+    app::ShowMessage(w, app::MessageKind::kInformation, "  Второе");
     boxOpenInside = window->MessageBoxShown() != nullptr;
   });
   EXPECT_FALSE(boxOpenInside);

@@ -31,7 +31,8 @@ class Mends : public EngineTest {
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> all = loop.MessagesShown();
-    all.insert(all.end(), mw.messages.waiting.begin(), mw.messages.waiting.end());
+    for (const app::Message& m : mw.messages.waiting)
+      all.push_back(m.text);
     return all;
   }
   // A confirmed DataFrame of these records through the receive loop's hand-over.

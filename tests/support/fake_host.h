@@ -21,6 +21,9 @@ class FakeHost : public app::Host {
   int pixelsPerCharacter = 6;
 
   platform::DateTimeTexts Now() override { return now; }
+  // The virtual clock of the VirtualLoop driving this host, when one does.
+  const std::int64_t* clockMs = nullptr;
+  std::int64_t ClockMs() override { return clockMs ? *clockMs : 0; }
   std::string OpenFileDialog(const app::FileDialogRequest& r) override;
   std::string SaveFileDialog(const app::FileDialogRequest& r) override;
   std::optional<ui::Colour> ColourDialog(ui::Colour) override;

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "support/fake_host.h"
+
 namespace rod::testing {
 
 VirtualLoop::VirtualLoop(app::MainWindow& mw) : mw_(mw) {
+  if (auto* fake = dynamic_cast<FakeHost*>(&mw_.host)) fake->clockMs = &now_;
   scheduler_.Sync(mw_.timers, now_);
+}
+
+VirtualLoop::~VirtualLoop() {
+  if (auto* fake = dynamic_cast<FakeHost*>(&mw_.host); fake && fake->clockMs == &now_)
+    fake->clockMs = nullptr;
 }
 
 void VirtualLoop::Advance(std::int64_t ms) {

@@ -14,6 +14,9 @@ namespace rod::testing {
 class VirtualLoop {
  public:
   explicit VirtualLoop(app::MainWindow& mw);
+  ~VirtualLoop();
+  VirtualLoop(const VirtualLoop&) = delete;
+  VirtualLoop& operator=(const VirtualLoop&) = delete;
 
   // Runs every timer due up to now + ms.
   void Advance(std::int64_t ms);
