@@ -1,5 +1,6 @@
 #include "status_page/server.h"
 
+#include <array>
 #include <asio.hpp>
 #include <fstream>
 #include <sstream>

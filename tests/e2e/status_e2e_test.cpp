@@ -171,7 +171,8 @@ TEST_F(StatusPage, ApiGivesWhatTheWindowShowsAtTheSameMoment) {
   for (const std::string& line : LinesStarting(log, "message: "))
     printedMessages.push_back(line.substr(9));
   const std::regex message(
-      "\\{\"time_ms\":([0-9]+),\"kind\":\"(information|failure|question)\",\"text\":\"([^\"]*)\"\\}");
+      "\\{\"time_ms\":([0-9]+),\"kind\":\"(information|failure|question)\",\"text\":\"([^\"]*)"
+      "\"\\}");
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
