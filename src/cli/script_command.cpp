@@ -10,6 +10,7 @@
 #include "cli/realtime_loop.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
+#include "status_page/server.h"
 
 namespace rod::cli {
 
@@ -25,9 +26,13 @@ constexpr auto& Err = script::PrintToStderr;
 
 }  // namespace
 
-int RunScript(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    Err("usage: rod-run script FILE");
+int RunScript(const std::vector<std::string>& all) {
+  std::vector<std::string> args = all;
+  status_page::ServeOptions serve;
+  std::string error;
+  if (!status_page::TakeServeOptions(args, serve, error) || args.size() != 1 || args[0].empty() ||
+      args[0][0] == '-') {
+    Err("usage: rod-run script FILE [--serve [ADDRESS:]PORT [--serve-token-file FILE]]");
     return 2;
   }
   std::vector<script::Command> commands;
@@ -36,6 +41,11 @@ int RunScript(const std::vector<std::string>& args) {
   // Ctrl-C ends the script, and the window still closes as usual.
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  const auto server = status_page::StartServing(serve, stdout, error);
+  if (serve.enabled && !server) {
+    Err("rod-run script: " + error);
+    return 2;
+  }
   CliHost cliHost;
   script::ScriptHost host(cliHost, &Out);
   app::MainWindow mw(host);

@@ -20,6 +20,8 @@
 #include "platform/console.h"
 #include "run_engine/test_run.h"
 #include "script/operator_sequence.h"
+#include "status_page/server.h"
+#include "test_program/program_file.h"
 
 namespace rod::cli {
 
@@ -34,11 +36,13 @@ constexpr const char* kUsage =
     "usage: rod-run test ADDRESS[:PORT] --program P.prg --results R.txt --object NAME\n"
     "         [--cycle-file] [--clk-rows step|cycle] [--time-format s|min|h|d|hms]\n"
     "         [--save-every K] [--log-save] [--raw-period INDEX] [--cycles N]\n"
-    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet] [--on-event COMMAND]";
+    "         [--stop-after SECONDS] [--timeout SECONDS] [--quiet] [--on-event COMMAND]\n"
+    "         [--serve [ADDRESS:]PORT [--serve-token-file FILE]]";
 constexpr const char* kInterrupted =
     "  Прервано (Прибор продолжает тест; чтобы следить за ним дальше, запустите rod-run resume).";
 constexpr const char* kResumeUsage =
     "usage: rod-run resume [--timeout SECONDS] [--quiet] [--port PORT] [--on-event COMMAND]\n"
+    "         [--serve [ADDRESS:]PORT [--serve-token-file FILE]]\n"
     "  (--port: a virtual instrument listening elsewhere than on 5003)";
 
 struct TestOptions {
@@ -314,12 +318,17 @@ int RunTest(const std::vector<std::string>& args) {
       std::printf("%s\n", kUsage);
       return 0;
     }
-  TestOptions options;
   std::vector<std::string> rest = args;
+  status_page::ServeOptions serve;
+  std::string error;
+  if (!status_page::TakeServeOptions(rest, serve, error)) return Usage(error);
+  TestOptions options;
   alerts::OnEventOption onEvent = alerts::TakeOnEventOption(rest);
   if (!onEvent.error.empty()) return Usage(onEvent.error);
   options.onEvent = std::move(onEvent.command);
   if (const int code = Parse(rest, options)) return code;
+  const auto server = status_page::StartServing(serve, stdout, error);
+  if (serve.enabled && !server) return Usage(error);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   TestRun run(options);
@@ -327,8 +336,11 @@ int RunTest(const std::vector<std::string>& args) {
 }
 
 int RunResume(const std::vector<std::string>& all) {
-  TestOptions o;
   std::vector<std::string> args = all;
+  status_page::ServeOptions serve;
+  std::string error;
+  if (!status_page::TakeServeOptions(args, serve, error)) return Usage(error, kResumeUsage);
+  TestOptions o;
   alerts::OnEventOption onEvent = alerts::TakeOnEventOption(args);
   if (!onEvent.error.empty()) return Usage(onEvent.error, kResumeUsage);
   o.onEvent = std::move(onEvent.command);
@@ -357,6 +369,8 @@ int RunResume(const std::vector<std::string>& all) {
       return Usage("unknown option " + a, kResumeUsage);
     }
   }
+  const auto server = status_page::StartServing(serve, stdout, error);
+  if (serve.enabled && !server) return Usage(error, kResumeUsage);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   TestRun run(o);

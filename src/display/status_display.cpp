@@ -8,6 +8,7 @@
 #include "review/results_layout.h"
 #include "run_engine/field_formats.h"
 #include "run_engine/results_header.h"
+#include "status_page/publish.h"
 #include "test_program/program_refresh.h"
 
 namespace rod::display {
@@ -135,6 +136,7 @@ void TimerRdrTimer(app::MainWindow& mw) {
   f.GroupBClkRzOpn.visible = f.PageControl.activePage == ui::kPageAnalysis;
   display::AnalysisApplySettings(mw);
   review::ReviewCycleFileControls(mw);
+  status_page::Publish(mw);
 }
 
 }  // namespace rod::display

@@ -20,6 +20,7 @@
 #include "qt/qt_host.h"
 #include "qt/script_window.h"
 #include "qt/window_style.h"
+#include "status_page/server.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "           [--cycles N] [--raw-period INDEX] [--start]]\n"
     "           [--screenshot FILE | --screenshots DIR] [--quit-after SECONDS]\n"
     "           [--on-event COMMAND]\n"
+    "           [--serve [ADDRESS:]PORT [--serve-token-file FILE]]\n"
     "       rod --script FILE\n"
     "The operator's window of the ZEMBA analyzer. Without options it starts as the operator\n"
     "knows it; the options act as the operator would at start, for demonstrations and training.\n"
@@ -49,6 +51,9 @@ constexpr const char* kUsage =
     "                            instrument's memory overflow, a failure message (see README)\n"
     "  --script FILE             run an operator script in the window and print what it shows\n"
     "                            (QT_QPA_PLATFORM=offscreen: without a display)\n"
+    "  --serve [ADDRESS:]PORT    serve the status page and its API on ADDRESS (127.0.0.1) and\n"
+    "                            PORT; on any other address than 127.0.0.1 with an access token\n"
+    "  --serve-token-file FILE   the access token (its first line) instead of a random one\n"
     "  --help                    this text\n"
     "Environment: ROD_CONFIG_DIR, the folder of the calibration access code (/etc/rod).\n";
 
@@ -74,6 +79,12 @@ int main(int argc, char** argv) {
   // loses names in Cyrillic.
   const std::vector<std::string> all = rod::platform::Utf8Arguments(argc, argv);
   std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
+  rod::status_page::ServeOptions serve;
+  std::string serveError;
+  if (!rod::status_page::TakeServeOptions(args, serve, serveError)) {
+    std::fprintf(stderr, "rod: %s\n%s", serveError.c_str(), kUsage);
+    return 2;
+  }
   if (!args.empty() && args[0] == "--script") {
     rod::platform::UseCallersConsole();
     rod::platform::UseUtf8Output();
@@ -107,6 +118,13 @@ int main(int argc, char** argv) {
     rod::app::MainWindow mw(host);
     rod::app::StartUp(mw);
     if (!onEvent.command.empty()) rod::alerts::EnableAlerts(mw, onEvent.command);
+    // The URL (with its token) goes to the console the window was started from.
+    if (serve.enabled) rod::platform::UseCallersConsole();
+    const auto server = rod::status_page::StartServing(serve, stdout, serveError);
+    if (serve.enabled && !server) {
+      std::fprintf(stderr, "rod: %s\n", serveError.c_str());
+      return 2;
+    }
     rod::qt::FormWindow window(mw);
     host.SetDialogParent(&window);
     rod::qt::CentreOnScreen(window);
