@@ -13,7 +13,7 @@ const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [rodRun, rodSim, program, shots] = process.argv.slice(2);
+const [rodRun, rodSim, program, shots] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!shots) {
   console.error("usage: node status_page_test.js ROD_RUN ROD_SIM PROGRAM.prg SHOTS_DIR");
   process.exit(2);
