@@ -66,6 +66,12 @@ async function main() {
   const sim = start(rodSim, ["--bind", "127.0.0.1", "--port", String(simPort), "--object",
     "liion", "--capacity-mah", "200", "--soc", "0.3", "--speed", "1000"], dir);
   await until("rod-sim to listen", () => sim.output.includes("listening"), 10000);
+  // The operator chose the analysis chart's quantities in an earlier session (Q left, E right):
+  // the settings file keeps them for the test.
+  fs.writeFileSync(path.join(dir, "choose.rod"), "check RadioBAnLQ 1\ncheck RadioBAnRE 1\nclose\n");
+  const choose = start(rodRun, ["script", "choose.rod"], dir);
+  await until("the analysis choice saved", () => choose.exitCode !== null, 20000);
+  check(choose.exitCode === 0, "the analysis chart's quantities chosen");
   const run = start(rodRun, ["test", "127.0.0.1:" + simPort, "--program", program, "--results",
     path.join(dir, "cell.txt"), "--object", "Li-ion 200 мАч", "--cycle-file", "--quiet",
     "--timeout", "300", "--serve", "127.0.0.1:0"], dir);
@@ -102,8 +108,14 @@ async function main() {
     // Both charts draw: points handed to uPlot and pixels of a series on the canvas.
     await until("the live chart's points", async () => (await points("chart")) > 0, 30000);
     await until("the analysis chart's points", async () => (await points("cycles")) > 0, 240000);
-    const inked = (id) => page.$eval("#" + id + " canvas", (c) => {
-      const g = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    // Only the plotting area counts: the axes' labels are coloured too.
+    const inked = (id) => page.$eval("#" + id, (host) => {
+      const c = host.querySelector("canvas"), over = host.querySelector(".u-over");
+      const cr = c.getBoundingClientRect(), or = over.getBoundingClientRect();
+      const sx = c.width / cr.width, sy = c.height / cr.height;
+      const g = c.getContext("2d").getImageData(Math.round((or.left - cr.left) * sx),
+        Math.round((or.top - cr.top) * sy), Math.round(or.width * sx),
+        Math.round(or.height * sy)).data;
       let coloured = 0;  // neither white nor grey: a series, not the grid or the axes
       for (let k = 0; k < g.length; k += 4) {
         const [r, gr, b, a] = [g[k], g[k + 1], g[k + 2], g[k + 3]];
