@@ -74,7 +74,7 @@ async function main() {
   check(choose.exitCode === 0, "the analysis chart's quantities chosen");
   const run = start(rodRun, ["test", "127.0.0.1:" + simPort, "--program", program, "--results",
     path.join(dir, "cell.txt"), "--object", "Li-ion 200 мАч", "--cycle-file", "--quiet",
-    "--timeout", "300", "--serve", "127.0.0.1:0"], dir);
+    "--cycles", "8", "--timeout", "300", "--serve", "127.0.0.1:0"], dir);
   const url = await until("the page's address", () => {
     const m = run.output.match(/Страница состояния: (http:\/\/\S+)/);
     return m && m[1];
@@ -107,7 +107,8 @@ async function main() {
 
     // Both charts draw: points handed to uPlot and pixels of a series on the canvas.
     await until("the live chart's points", async () => (await points("chart")) > 0, 30000);
-    await until("the analysis chart's points", async () => (await points("cycles")) > 0, 240000);
+    // Two closed cycles at least: one point per series is a line of no length.
+    await until("the analysis chart's points", async () => (await points("cycles")) >= 4, 240000);
     // Only the plotting area counts: the axes' labels are coloured too.
     const inked = (id) => page.$eval("#" + id, (host) => {
       const c = host.querySelector("canvas"), over = host.querySelector(".u-over");
@@ -148,6 +149,8 @@ async function main() {
     await browser.close();
     stopAll();
   }
+  await until("rod-run and rod-sim to stop",
+    () => children.every((c) => c.exitCode !== null || c.signalCode !== null), 10000);
   fs.rmSync(dir, { recursive: true, force: true });
 }
 
