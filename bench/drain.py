@@ -6,10 +6,15 @@ window is left running (it never ends by itself) and takes the records as the me
 second and the front end's CPU time as a share of one core; for the window also its resident
 memory against the text its memos hold.
 
-  drain.py --front rod-run|rod --build DIR --records N
+  drain.py --front rod-run|rod --build DIR --records N [--page none|poll|slow]
+
+With --page, rod-run resume serves the status page: "none" with no client, "poll" with a client
+reading /api/status every 100 ms, "slow" with 100 connections that send a byte a second and
+never finish a request. rod-run then reports its receive tick's lateness.
 
 Prints "NAME VALUE" lines: records, peak_backlog, seconds, records_per_second, cpu_percent
-(and for the window rss_base_mb, rss_end_mb, text_mb, rss_mb_per_mb_text)."""
+(and for the window rss_base_mb, rss_end_mb, text_mb, rss_mb_per_mb_text; with --page
+tick_ticks, tick_late_us_median, tick_late_us_p90, tick_late_us_p99, tick_late_us_max)."""
 import argparse
 import os
 import pathlib
@@ -20,7 +25,9 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.request
 
 TICK = 0.0065536
 BACKLOG = 66  # records: more than two DataFrames waiting
@@ -105,6 +112,57 @@ def start_then_leave(build, address, prg, results, work):
     return True
 
 
+class PageLoad:
+    """A client of the status page on a thread of its own: polling, or many slow connections."""
+
+    def __init__(self, kind, port):
+        self.kind, self.port = kind, port
+        self.stop = threading.Event()
+        self.requests = 0
+        self.thread = threading.Thread(target=self.poll if kind == "poll" else self.slow,
+                                       daemon=True)
+
+    def start(self):
+        if self.kind in ("poll", "slow"):
+            self.thread.start()
+
+    def poll(self):
+        url = f"http://127.0.0.1:{self.port}/api/status"
+        while not self.stop.wait(0.1):
+            try:
+                with urllib.request.urlopen(url, timeout=2) as reply:
+                    reply.read()
+                    self.requests += 1
+            except OSError:
+                pass  # not listening yet, or already gone
+
+    def slow(self):
+        sockets = []
+        while not self.stop.is_set():
+            while len(sockets) < 100:
+                try:
+                    sockets.append(socket.create_connection(("127.0.0.1", self.port), timeout=1))
+                except OSError:
+                    break
+            alive = []
+            for s in sockets:
+                try:
+                    s.send(b"G")
+                    alive.append(s)
+                except OSError:
+                    s.close()  # the server gave up on it: another takes its place
+            sockets = alive
+            self.requests += len(alive)
+            self.stop.wait(1.0)
+        for s in sockets:
+            s.close()
+
+    def finish(self):
+        self.stop.set()
+        if self.thread.is_alive():
+            self.thread.join(timeout=5)
+
+
 def wait_until_full(truth, seconds=120):
     """Until the instrument stops storing records (its truth file stops growing)."""
     end, last, still = time.time() + seconds, -1, 0
@@ -121,6 +179,7 @@ def main():
     ap.add_argument("--build", required=True)
     ap.add_argument("--records", type=int, default=270000)
     ap.add_argument("--speed", default="1000")
+    ap.add_argument("--page", choices=["none", "poll", "slow"])
     args = ap.parse_args()
     build = pathlib.Path(args.build).resolve()
     work = pathlib.Path(tempfile.mkdtemp(prefix="rod-drain-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None))
@@ -154,6 +213,10 @@ def run(args, build, work):
             wait_until_full(work / "truth.txt")
             cmd = [str(build / "src/cli/rod-run"), "resume", "--port", str(port), "--timeout", "900"]
             env = dict(os.environ)
+            if args.page:
+                page_port = free_port()
+                cmd += ["--serve", f"127.0.0.1:{page_port}"]
+                env["ROD_TICK_LATENESS_FILE"] = str(work / "lateness.txt")
         else:
             cmd = [str(build / "src/qt/rod"), "--connect", address, "--program", str(prg),
                    "--results", str(results), "--object", "Cell", "--raw-period", "1", "--start"]
@@ -161,6 +224,9 @@ def run(args, build, work):
         front = subprocess.Popen(cmd, cwd=work, env=env, stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT, text=True, bufsize=1)
         os.set_blocking(front.stdout.fileno(), False)
+        load = PageLoad(args.page, page_port) if args.page else None
+        if load:
+            load.start()
         counter = RowCounter(work, "cell")
         samples = []  # (time, rows taken, in the instrument, cpu seconds, rss MB)
         in_instrument = None
@@ -190,6 +256,8 @@ def run(args, build, work):
                 # The window never ends by itself: it has taken everything once the rows stop.
                 if rows > 0 and len(samples) > 6 and samples[-7][1] == rows:
                     break
+        if load:
+            load.finish()
         final_rows = counter.rows()
         if args.front == "rod":
             end_rss = rss_mb(front.pid)
@@ -215,6 +283,10 @@ def run(args, build, work):
         print(f"seconds {seconds:.1f}")
         print(f"records_per_second {(last[1] - first[1]) / seconds:.1f}")
         print(f"cpu_percent {(last[3] - first[3]) / seconds * 100:.2f}")
+        if args.page:
+            for line in (work / "lateness.txt").read_text().splitlines():
+                print("tick_" + line)
+            print(f"page_requests {load.requests}")
         if args.front == "rod":
             text = sum(p.stat().st_size for p in work.glob("cell-*.txt"))
             print(f"rss_base_mb {base_rss:.1f}")

@@ -53,6 +53,22 @@ def drain(build, table):
     table.add("drain_cpu_percent_of_core", v["cpu_percent"], "%", "<=10", "rod-run while draining")
 
 
+def page(build, table):
+    """The drain and the receive tick's lateness while rod-run serves the status page: with no
+    client, with one polling every 100 ms, and with 100 slow connections, side by side."""
+    for kind in ("none", "poll", "slow"):
+        say(f"bench: rod-run resume serving the status page, client: {kind} (about 60 s)")
+        v = keyed(run([sys.executable, str(HERE / "drain.py"), "--front", "rod-run", "--build",
+                       str(build), "--records", "150000", "--page", kind]))
+        table.add(f"page_{kind}_drain_records_per_second", v["records_per_second"], "1/s",
+                  f">={CEILING * 0.97:.0f}", f"{v['records']:.0f} records over {v['seconds']:.0f} s")
+        table.add(f"page_{kind}_receive_tick_late_ms_median", v["tick_late_us_median"] / 1000, "ms",
+                  "-", f"{v['tick_ticks']:.0f} receive ticks")
+        table.add(f"page_{kind}_receive_tick_late_ms_p90", v["tick_late_us_p90"] / 1000, "ms", "-",
+                  f"p99 {v['tick_late_us_p99'] / 1000:.2f} ms, max {v['tick_late_us_max'] / 1000:.1f} ms"
+                  f", {v['page_requests']:.0f} page requests")
+
+
 def intake(build, table):
     say("bench: point intake and display tick (Google Benchmark)")
     out = run([str(build / "bench/intake_bench"), "--benchmark_format=json"])
@@ -176,7 +192,7 @@ def main():
     late = sleep_overshoot()
     started = time.time()
     failed = []
-    for step in (drain, intake, memory, window, charts, others):
+    for step in (drain, page, intake, memory, window, charts, others):
         try:
             step(build, table)
         except (subprocess.CalledProcessError, KeyError, IndexError, ValueError) as error:

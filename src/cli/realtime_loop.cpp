@@ -1,5 +1,7 @@
 #include "cli/realtime_loop.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace rod::cli {
@@ -7,6 +9,15 @@ namespace rod::cli {
 RealtimeLoop::RealtimeLoop(app::MainWindow& mw, Printer printMessage)
     : mw_(mw), print_(std::move(printMessage)), start_(std::chrono::steady_clock::now()) {
   scheduler_.Sync(mw_.timers, NowMs());
+}
+
+RealtimeLoop::~RealtimeLoop() {
+  const char* file = std::getenv("ROD_TICK_LATENESS_FILE");
+  if (file == nullptr || *file == 0) return;
+  if (std::FILE* f = std::fopen(file, "w")) {
+    std::fputs(receiveLateness_.Report().c_str(), f);
+    std::fclose(f);
+  }
 }
 
 std::int64_t RealtimeLoop::NowMs() const {
@@ -27,6 +38,11 @@ bool RealtimeLoop::RunUntil(const std::function<bool()>& done, std::chrono::mill
       if (NowMs() >= end) return done();
       continue;
     }
+    if (due->id == app::TimerId::kReceiveLoop)
+      receiveLateness_.Add(std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start_)
+                               .count() -
+                           due->atMs * 1000);
     scheduler_.Fired(due->id, NowMs());
     app::FireTimer(mw_, due->id);
     AfterHandler();

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/timer_scheduler.h"
+#include "cli/tick_lateness.h"
 
 namespace rod::cli {
 
@@ -15,6 +16,10 @@ class RealtimeLoop {
  public:
   using Printer = std::function<void(const app::Message&)>;
   RealtimeLoop(app::MainWindow& mw, Printer printMessage);
+  // Writes the receive tick's lateness to ROD_TICK_LATENESS_FILE, when that is set.
+  ~RealtimeLoop();
+  RealtimeLoop(const RealtimeLoop&) = delete;
+  RealtimeLoop& operator=(const RealtimeLoop&) = delete;
 
   // Runs the timers until `done` says so (checked after every handler) or `limit` has passed.
   // Returns true when `done` ended it.
@@ -30,6 +35,7 @@ class RealtimeLoop {
   Printer print_;
   app::TimerScheduler scheduler_;
   std::chrono::steady_clock::time_point start_;
+  TickLateness receiveLateness_;
 };
 
 }  // namespace rod::cli
