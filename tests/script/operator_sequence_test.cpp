@@ -33,7 +33,6 @@ class Sequence : public ::testing::Test {
     options.results = (dir_ / "cell.txt").string();
     options.object = "Ячейка 7";
   }
-  ~Sequence() override { fs::remove_all(dir_); }
 
   void AttachInstrument() {
     instrument = std::make_unique<sim::Instrument>(sim::InstrumentConfig{});
@@ -55,7 +54,14 @@ class Sequence : public ::testing::Test {
     return commands;
   }
 
-  const fs::path dir_ = fs::temp_directory_path() / "rod_operator_sequence_test";
+  // Removed after the MainWindow has closed its results files (members go in reverse order):
+  // Windows does not remove a file that is still open.
+  struct RemovedAtEnd {
+    fs::path path;
+    ~RemovedAtEnd() { fs::remove_all(path); }
+  };
+  const RemovedAtEnd folder_{fs::temp_directory_path() / "rod_operator_sequence_test"};
+  const fs::path& dir_ = folder_.path;
   testing::FakeHost host;
   app::MainWindow mw{host};
   std::vector<std::string> shown, said;
